@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine
+{
+/// Size of the drawing surface in pixels; screen points have their origin at the lower-left corner, y up.
+struct Screen
+{
+    static inline int width = 1280;
+    static inline int height = 720;
+    static inline float dpi = 96.0f;
+    static inline bool fullScreen = false;
+};
+}  // namespace engine

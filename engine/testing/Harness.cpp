@@ -1,0 +1,99 @@
+#include "engine/testing/Harness.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/testing/Platform.h"
+
+namespace engine::testing
+{
+namespace fs = std::filesystem;
+
+Harness::Harness(HarnessOptions options) : options_(std::move(options))
+{
+    dataDir_ = options_.dataDir;
+    if (dataDir_.empty())
+    {
+        static std::atomic<int> counter{0};
+        fs::path p = fs::temp_directory_path() /
+                     ("lavoura-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(p);
+        fs::create_directories(p);
+        dataDir_ = p.string();
+        ownsDataDir_ = true;
+    }
+    ::setenv("LAVOURA_DATA_DIR", dataDir_.c_str(), 1);
+    if (options_.quietLog)
+        Log::SetMinimumKindOnStderr(LogKind::Error);
+    logSub_ = LogSubscription([this](const std::string& text, const std::string&, LogKind kind) {
+        log_.push_back({kind, text});
+    });
+    RuntimeOptions ro;
+    ro.headless = options_.headless;
+    runtime_ = std::make_unique<Runtime>(ro);
+    if (options_.installPlatform)
+        InstallPlatform(*runtime_, options_.headless);
+}
+
+Harness::~Harness()
+{
+    runtime_.reset();
+    logSub_.Reset();
+    Log::SetMinimumKindOnStderr(LogKind::Log);
+    if (ownsDataDir_)
+    {
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
+    }
+}
+
+Scene& Harness::NewScene(const std::string& name)
+{
+    return *runtime_->scenes().CreateEmptyScene(name);
+}
+
+Scene* Harness::LoadScene(const std::string& name)
+{
+    return runtime_->scenes().LoadSceneNow(name);
+}
+
+Scene* Harness::scene() const
+{
+    return SceneManager::GetActiveScene();
+}
+
+void Harness::Step(int frames)
+{
+    Step(frames, options_.frameSeconds);
+}
+
+void Harness::Step(int frames, float frameSeconds)
+{
+    for (int i = 0; i < frames; ++i)
+        runtime_->Step(frameSeconds);
+}
+
+void Harness::StepSeconds(float seconds)
+{
+    int frames = static_cast<int>(seconds / options_.frameSeconds + 0.5f);
+    Step(frames);
+}
+
+bool Harness::LogContains(const std::string& text) const
+{
+    for (const auto& e : log_)
+        if (e.text.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+int Harness::CountLog(LogKind kind) const
+{
+    int n = 0;
+    for (const auto& e : log_)
+        n += e.kind == kind ? 1 : 0;
+    return n;
+}
+}  // namespace engine::testing

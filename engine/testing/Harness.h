@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Scene.h"
+
+namespace engine::testing
+{
+struct LogEntry
+{
+    LogKind kind;
+    std::string text;
+};
+
+struct HarnessOptions
+{
+    bool installPlatform = true;   ///< the null backends of every module
+    bool headless = true;
+    float frameSeconds = 1.0f / 60.0f;
+    std::string dataDir;           ///< empty: a fresh temporary folder, removed afterwards
+    bool quietLog = true;          ///< keep warnings off stderr unless a test fails
+};
+
+/// A runtime with null backends for tests: build or load a scene, step frames at a fixed frame time,
+/// read the log.
+class Harness
+{
+public:
+    explicit Harness(HarnessOptions options = {});
+    ~Harness();
+
+    Runtime& runtime() { return *runtime_; }
+    /// An empty open scene.
+    Scene& NewScene(const std::string& name = "Test");
+    /// A scene from the content's scene list, built now.
+    Scene* LoadScene(const std::string& name);
+    Scene* scene() const;
+
+    void Step(int frames = 1);
+    void Step(int frames, float frameSeconds);
+    void StepSeconds(float seconds);
+
+    const std::vector<LogEntry>& log() const { return log_; }
+    bool LogContains(const std::string& text) const;
+    int CountLog(LogKind kind) const;
+    void ClearLog() { log_.clear(); }
+    const std::string& dataDir() const { return dataDir_; }
+    float frameSeconds() const { return options_.frameSeconds; }
+
+private:
+    HarnessOptions options_;
+    std::string dataDir_;
+    bool ownsDataDir_ = false;
+    std::vector<LogEntry> log_;
+    LogSubscription logSub_;
+    std::unique_ptr<Runtime> runtime_;
+};
+}  // namespace engine::testing
