@@ -212,6 +212,21 @@ void RoutineScheduler::Tick(bool fixedPhase)
         if (due && !s->done)
             Resume(*s);
     }
+    // A routine waiting for one that ended during this pass goes on in the same frame.
+    for (bool changed = !fixedPhase; changed;)
+    {
+        changed = false;
+        for (std::size_t i = 0; i < running_.size(); ++i)
+        {
+            std::shared_ptr<RoutineState> s = running_[i];
+            if (!s->done && s->wait.kind == RoutineWait::Kind::Routine && s->wait.other && s->wait.other->done &&
+                s->wait.yieldFrame < Time::frameCount)
+            {
+                Resume(*s);
+                changed = true;
+            }
+        }
+    }
     std::erase_if(running_, [](const std::shared_ptr<RoutineState>& s) {
         if (s->done && s->handle && !s->executing)
         {

@@ -22,6 +22,7 @@ struct HarnessOptions
     float frameSeconds = 1.0f / 60.0f;
     std::string dataDir;           ///< empty: a fresh temporary folder, removed afterwards
     bool quietLog = true;          ///< keep warnings off stderr unless a test fails
+    std::string contentDir;        ///< empty: the game's content folder
 };
 
 /// A runtime with null backends for tests: build or load a scene, step frames at a fixed frame time,

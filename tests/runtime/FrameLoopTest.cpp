@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "engine/runtime/RuntimeModule.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+#include "tests/support/TestComponents.h"
+
+using namespace engine;
+using testsupport::JournalText;
+
+namespace
+{
+class JournalModule : public RuntimeModule
+{
+public:
+    void BeginFrame() override { testsupport::Journal().push_back("M.BeginFrame"); }
+    void FixedStep(float) override { testsupport::Journal().push_back("M.FixedStep"); }
+    void AfterUpdate() override { testsupport::Journal().push_back("M.AfterUpdate"); }
+    void Render() override { testsupport::Journal().push_back("M.Render"); }
+    void Present() override { testsupport::Journal().push_back("M.Present"); }
+    void EndFrame() override { testsupport::Journal().push_back("M.EndFrame"); }
+};
+
+class Counter : public Behaviour
+{
+    ENGINE_COMPONENT(Counter, Behaviour)
+public:
+    int fixed = 0;
+    int frames = 0;
+
+protected:
+    void FixedUpdate() override { ++fixed; }
+    void Update() override { ++frames; }
+};
+
+engine::testing::HarnessOptions Bare()
+{
+    engine::testing::HarnessOptions o;
+    o.installPlatform = false;
+    return o;
+}
+}  // namespace
+
+TEST(FrameLoopTest, PhasesRunInFrameOrder)
+{
+    engine::testing::Harness h(Bare());
+    h.runtime().AddModule(std::make_unique<JournalModule>());
+    h.NewScene();
+    GameObject::Create("R")->AddComponent<testsupport::Recorder>()->label = "R";
+    h.Step(1, 0.02f);
+    testsupport::ClearJournal();
+    h.Step(1, 0.02f);
+    EXPECT_EQ(JournalText(), "M.BeginFrame R.FixedUpdate M.FixedStep R.Update M.AfterUpdate R.LateUpdate M.Render "
+                             "R.OnGUI M.Present M.EndFrame");
+}
+
+TEST(FrameLoopTest, FixedStepsFollowFrameTimeAndAreCappedPerFrame)
+{
+    struct Case
+    {
+        float frame;
+        int frames;
+        int expectedFixed;
+    };
+    // 0.02 s steps; a long frame runs at most 0.3333 s of them (16 steps).
+    const Case cases[] = {{0.02f, 50, 50}, {1.0f / 60.0f, 60, 50}, {0.05f, 4, 10}, {1.0f, 1, 16}, {0.005f, 3, 0}};
+    for (const Case& c : cases)
+    {
+        engine::testing::Harness h(Bare());
+        h.NewScene();
+        auto* counter = GameObject::Create("C")->AddComponent<Counter>();
+        h.Step(c.frames, c.frame);
+        EXPECT_EQ(counter->fixed, c.expectedFixed) << "frame " << c.frame << " x" << c.frames;
+        EXPECT_EQ(counter->frames, c.frames);
+    }
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.02f);
+}
+
+TEST(FrameLoopTest, QuitTellsEveryComponentAndWaitsForHolders)
+{
+    engine::testing::Harness h(Bare());
+    testsupport::RegisterTestTypes();
+    h.NewScene();
+    GameObject* g = GameObject::Create("Q");
+    g->AddComponent<testsupport::Recorder>()->label = "Q";
+    g->SetActive(false);
+    h.runtime().HoldQuit();
+    int framesBefore = static_cast<int>(Time::frameCount);
+    // Something releases the hold after 10 frames, as a save routine would.
+    struct Releaser : RuntimeModule
+    {
+        int left = 10;
+        void EndFrame() override
+        {
+            if (--left == 0)
+                Runtime::Current()->ReleaseQuit();
+        }
+    };
+    h.runtime().AddModule(std::make_unique<Releaser>());
+    testsupport::ClearJournal();
+    h.runtime().Quit(1.0f / 60.0f);
+    EXPECT_EQ(JournalText("Q.Quit"), "Q.Quit") << "inactive components hear of the quit too";
+    EXPECT_EQ(static_cast<int>(Time::frameCount) - framesBefore, 10);
+    EXPECT_EQ(h.runtime().quitHolds(), 0);
+}
