@@ -1,6 +1,13 @@
 #include "app/GameTypes.h"
 
+#if __has_include("core/CoreTypes.h")
+#include "core/CoreTypes.h"
+#define LAVOURA_HAVE_CORE_TYPES
+#endif
+
 void RegisterGameTypes()
 {
-    // Each game folder adds its Register<Folder>Types() call here as it lands.
+#ifdef LAVOURA_HAVE_CORE_TYPES
+    RegisterCoreTypes();
+#endif
 }
