@@ -1,6 +1,8 @@
 #pragma once
 // JSON forms of field types. Included by TypeInfo.h; specialise Codec<T> for new kinds.
 #include <array>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +23,18 @@ namespace engine
 Json FloatJson(float v);
 /// Reads a number (or a numeric string); false when the value is not one.
 bool ReadNumber(const Json& in, double& out);
+
+namespace detail
+{
+/// True when d is a whole number that T holds; converting anything else to T is undefined.
+template <class T>
+bool IsWholeIn(double d)
+{
+    // max() + 1 is a power of two, exact in a double, even where max() itself is not.
+    return d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+           d < static_cast<double>(std::numeric_limits<T>::max()) + 1.0 && d == std::trunc(d);
+}
+}  // namespace detail
 
 /// Enum names: specialise with `static constexpr std::pair<E, const char*> kEntries[]` and
 /// `static constexpr bool kSaveAsNumber`. Without it an enum reads and writes as its number.
@@ -54,8 +68,8 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
         double d = 0;
         if (!ReadNumber(in, d))
             return ctx.Warn("expected a whole number");
-        if (d != static_cast<double>(static_cast<long long>(d)))
-            return ctx.Warn("expected a whole number, got " + in.dump());
+        if (!detail::IsWholeIn<T>(d))
+            return ctx.Warn("expected a whole number that fits, got " + in.dump());
         v = static_cast<T>(d);
     }
 };
@@ -129,7 +143,9 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>>
         double d = 0;
         if (!ReadNumber(in, d))
             return ctx.Warn("expected a name or a number");
-        v = static_cast<E>(static_cast<long long>(d));
+        if (!detail::IsWholeIn<std::underlying_type_t<E>>(d))
+            return ctx.Warn("unknown value " + in.dump());
+        v = static_cast<E>(static_cast<std::underlying_type_t<E>>(d));
     }
 };
 
