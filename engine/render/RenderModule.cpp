@@ -1,6 +1,8 @@
 #include "engine/render/RenderModule.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <chrono>
 #include <fstream>
@@ -23,6 +25,26 @@
 
 namespace engine
 {
+namespace
+{
+// The GL driver is loaded by the context and unloaded at exit; its own lasting allocations would then show
+// in leak reports as frames of an unknown module that no suppression can name. Keeping the driver's
+// libraries loaded lets the sanitizer name them (.ci/lsan.supp lists the driver's).
+void PinDriverLibraries()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("dri") != std::string::npos || name.find("mesa") != std::string::npos ||
+                name.find("gallium") != std::string::npos || name.find("LLVM") != std::string::npos ||
+                name.find("glapi") != std::string::npos)
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+}  // namespace
+
 namespace
 {
 std::string StripExtension(const std::string& path, const char* ext)
@@ -189,6 +211,7 @@ void RenderModule::OpenWindow()
         return;
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    PinDriverLibraries();
     gl_ = GlBackend::Create(std::string(glsl_).find(" es") != std::string::npos);
     if (!gl_)
         Log::Error("Render: the GL backend did not start, drawing nothing");

@@ -1,0 +1,103 @@
+#include "engine/physics/MeshCollider.h"
+
+#include <cmath>
+
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/runtime/Log.h"
+
+namespace engine
+{
+namespace detail
+{
+/// Barycentric weights of p over triangle (a, b, c), p projected onto its plane.
+bool Barycentric(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& p, Vector3& w)
+{
+    Vector3 v0 = b - a, v1 = c - a, v2 = p - a;
+    float d00 = Vector3::Dot(v0, v0), d01 = Vector3::Dot(v0, v1), d11 = Vector3::Dot(v1, v1);
+    float d20 = Vector3::Dot(v2, v0), d21 = Vector3::Dot(v2, v1);
+    float den = d00 * d11 - d01 * d01;
+    if (std::fabs(den) < 1e-12f)
+        return false;
+    float v = (d11 * d20 - d01 * d21) / den;
+    float u = (d00 * d21 - d01 * d20) / den;
+    w = {1.0f - v - u, v, u};
+    return true;
+}
+}  // namespace detail
+
+void MeshCollider::Reflect(TypeInfo<MeshCollider>& type) { type.Field("convex", &MeshCollider::convex); }
+
+void MeshCollider::SetSharedMesh(std::shared_ptr<CollisionMesh> mesh)
+{
+    mesh_ = std::move(mesh);
+    ++meshVersion_;
+}
+
+void MeshCollider::GetShapeKey(ShapeKey& key) const
+{
+    key.Add(convex ? 1.0f : 0.0f);
+    key.data = mesh_.get();
+    key.dataVersion = meshVersion_;
+}
+
+std::unique_ptr<detail::ShapeHolder> MeshCollider::BuildShape(const Vector3& scale) const
+{
+    auto h = std::make_unique<detail::ShapeHolder>();
+    std::size_t triangleCount = mesh_ ? mesh_->triangles.size() / 3 : 0;
+    bool valid = mesh_ && !mesh_->vertices.empty();
+    if (valid)
+        for (int i : mesh_->triangles)
+            if (i < 0 || static_cast<std::size_t>(i) >= mesh_->vertices.size())
+            {
+                Log::Warning("MeshCollider '" + name() + "': triangle index out of range; collider left empty");
+                valid = false;
+                break;
+            }
+    if (!valid || (!convex && triangleCount == 0))
+    {
+        h->shape = std::make_unique<btEmptyShape>();
+        return h;
+    }
+    btVector3 s = bt::ToBt(scale);
+    if (convex)
+    {
+        auto hull = std::make_unique<btConvexHullShape>();
+        for (const Vector3& v : mesh_->vertices)
+            hull->addPoint(bt::ToBt(v) * s, false);
+        hull->recalcLocalAabb();
+        h->shape = std::move(hull);
+        return h;
+    }
+    // Bullet reads our arrays in place; the holder keeps the mesh alive as long as the shape.
+    auto array = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(triangleCount), const_cast<int*>(mesh_->triangles.data()), 3 * static_cast<int>(sizeof(int)),
+        static_cast<int>(mesh_->vertices.size()), const_cast<float*>(&mesh_->vertices[0].x),
+        static_cast<int>(sizeof(Vector3)));
+    auto bvh = std::make_unique<btBvhTriangleMeshShape>(array.get(), true, true);
+    h->meshInterface = std::move(array);
+    h->keep = mesh_;
+    if (s == btVector3(1, 1, 1))
+        h->shape = std::move(bvh);
+    else
+    {
+        h->shape = std::make_unique<btScaledBvhTriangleMeshShape>(bvh.get(), s);
+        h->inner = std::move(bvh);
+    }
+    return h;
+}
+
+bool MeshCollider::SurfaceAt(int triangle, const Vector3& p, Vector2& uv, Vector3& barycentric) const
+{
+    if (convex || !mesh_ || triangle < 0 || static_cast<std::size_t>(triangle) * 3 + 2 >= mesh_->triangles.size())
+        return false;
+    const auto& t = mesh_->triangles;
+    std::size_t i0 = static_cast<std::size_t>(t[triangle * 3]), i1 = static_cast<std::size_t>(t[triangle * 3 + 1]),
+                i2 = static_cast<std::size_t>(t[triangle * 3 + 2]);
+    if (!detail::Barycentric(mesh_->vertices[i0], mesh_->vertices[i1], mesh_->vertices[i2], p, barycentric))
+        return false;
+    if (mesh_->uv.size() == mesh_->vertices.size())
+        uv = mesh_->uv[i0] * barycentric.x + mesh_->uv[i1] * barycentric.y + mesh_->uv[i2] * barycentric.z;
+    return true;
+}
+}  // namespace engine

@@ -1,0 +1,295 @@
+#include "engine/physics/WheelCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/scene/Layers.h"
+
+namespace engine
+{
+using detail::Access;
+using detail::Actor;
+
+namespace
+{
+constexpr int kSubsteps = 5;
+constexpr float kMinLongSpeed = 0.5f;  // m/s: keeps slip ratios finite near standstill
+constexpr float kMinLatSpeed = 0.5f;
+
+/// The ground under a wheel: anything solid whose layer meets the wheel's, except its own body.
+struct GroundRay : btCollisionWorld::ClosestRayResultCallback
+{
+    GroundRay(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+    PhysicsModule* module = nullptr;
+    const Rigidbody* own = nullptr;
+    int layer = 0;
+    Collider* collider = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Actor* a = detail::ActorOf(o);
+        if (!a || (a->body && a->body == own))
+            return false;
+        return !(a->kind == Actor::Kind::Standalone && a->collider->isTrigger);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
+    {
+        int child = -1;
+        const Actor* a = detail::ActorOf(r.m_collisionObject);
+        if (a && a->kind == Actor::Kind::Body && r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart < 0)
+            child = r.m_localShapeInfo->m_triangleIndex;
+        Collider* c = module->ColliderOf(r.m_collisionObject, child);
+        if (!c || c->isTrigger || !Layers::Collide(layer, c->gameObject()->layer))
+            return m_closestHitFraction;
+        collider = c;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+float SignOf(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
+}  // namespace
+
+void JointSpring::Reflect(TypeInfo<JointSpring>& type)
+{
+    type.Field("spring", &JointSpring::spring)
+        .Field("damper", &JointSpring::damper)
+        .Field("targetPosition", &JointSpring::targetPosition);
+}
+
+WheelCollider::WheelCollider() = default;
+WheelCollider::~WheelCollider()
+{
+    if (registered_)
+        if (PhysicsModule* m = PhysicsModule::Get())
+            m->Remove(this);
+}
+
+void WheelCollider::Reflect(TypeInfo<WheelCollider>& type)
+{
+    type.Field("center", &WheelCollider::center)
+        .Field("radius", &WheelCollider::radius)
+        .Field("mass", &WheelCollider::mass)
+        .Field("wheelDampingRate", &WheelCollider::wheelDampingRate)
+        .Field("suspensionDistance", &WheelCollider::suspensionDistance)
+        .Field("forceAppPointDistance", &WheelCollider::forceAppPointDistance)
+        .Field("suspensionSpring", &WheelCollider::suspensionSpring)
+        .Field("forwardFriction", &WheelCollider::forwardFriction)
+        .Field("sidewaysFriction", &WheelCollider::sidewaysFriction)
+        .Field("motorTorque", &WheelCollider::motorTorque)
+        .Field("brakeTorque", &WheelCollider::brakeTorque)
+        .Field("steerAngle", &WheelCollider::steerAngle);
+}
+
+void WheelCollider::OnEnable()
+{
+    if (PhysicsModule* m = PhysicsModule::Get())
+    {
+        m->Add(this);
+        registered_ = true;
+    }
+}
+void WheelCollider::OnDisable()
+{
+    ClearContact();
+    if (PhysicsModule* m = PhysicsModule::Get())
+        m->Remove(this);
+    registered_ = false;
+}
+void WheelCollider::OnDestroy() { OnDisable(); }
+void WheelCollider::OnTransformParentChanged() { body_ = nullptr; }
+
+float WheelCollider::rpm() const { return omega_ * 60.0f / (2.0f * Mathf::PI); }
+float WheelCollider::rotationSpeed() const { return omega_ * Mathf::Rad2Deg; }
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const
+{
+    if (!grounded_ || !isActiveAndEnabled())
+        return false;
+    hit = hit_;
+    return true;
+}
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const
+{
+    const Transform* t = transform();
+    Quaternion rot = t->rotation();
+    Vector3 up = rot * Vector3::up();
+    float travel = std::max(0.0f, suspensionDistance);
+    position = t->TransformPoint(center) - up * (travel - compression_);
+    rotation = rot * Quaternion::AngleAxis(steerAngle, Vector3::up()) * Quaternion::AngleAxis(spinAngle_, Vector3::right());
+}
+
+void WheelCollider::ClearContact()
+{
+    grounded_ = false;
+    hit_ = WheelHit{};
+    compression_ = 0.0f;
+}
+
+void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass)
+{
+    Rigidbody* rb = isActiveAndEnabled() ? GetComponentInParent<Rigidbody>() : nullptr;
+    body_ = rb;
+    if (!rb || rb->isKinematic || !Access::Of(*rb).registered || !Access::Of(*rb).inWorld)
+    {
+        ClearContact();
+        return;
+    }
+    btRigidBody& body = *Access::Of(*rb).body;
+    if (!body.isActive())
+    {
+        // A resting car stays asleep until something asks it to move.
+        if (motorTorque == 0.0f)
+        {
+            omega_ = 0.0f;
+            return;
+        }
+        body.activate(true);
+    }
+    sprungMass_ = sprungMass;
+    const Transform* t = transform();
+    Quaternion rot = t->rotation();
+    Vector3 up = rot * Vector3::up();
+    Vector3 hard = t->TransformPoint(center);
+    float r = std::max(radius, 1e-3f);
+    float travel = std::max(0.0f, suspensionDistance);
+    float castLength = travel + r;
+    float inertia = 0.5f * std::max(mass, 1e-3f) * r * r;
+    float h = dt / static_cast<float>(kSubsteps);
+
+    btVector3 from = bt::ToBt(hard), to = bt::ToBt(hard - up * castLength);
+    GroundRay ray(from, to);
+    ray.module = &module;
+    ray.own = rb;
+    ray.layer = gameObject()->layer;
+    module.world().rayTest(from, to, ray);
+    Vector3 n = ray.hasHit() ? bt::FromBt(ray.m_hitNormalWorld).normalized() : Vector3{};
+    if (!ray.hasHit() || !ray.collider || Vector3::Dot(n, up) < 0.1f)
+    {
+        // In the air: only the motor, the brake and the bearing act on the spin.
+        ClearContact();
+        for (int i = 0; i < kSubsteps; ++i)
+        {
+            omega_ += h / inertia * (motorTorque - wheelDampingRate * omega_);
+            float b = std::max(0.0f, brakeTorque) * h / inertia;
+            omega_ = std::fabs(omega_) <= b ? 0.0f : omega_ - SignOf(omega_) * b;
+        }
+        spinAngle_ = std::fmod(spinAngle_ + omega_ * dt * Mathf::Rad2Deg, 360.0f);
+        return;
+    }
+    Vector3 p = bt::FromBt(ray.m_hitPointWorld);
+    float distance = ray.m_closestHitFraction * castLength;
+    compression_ = Mathf::Clamp(castLength - distance, 0.0f, travel);
+
+    // Velocities relative to the ground body (if it moves).
+    btVector3 comWorld = body.getCenterOfMassPosition();
+    Rigidbody* groundBody = ray.collider->attachedRigidbody();
+    btRigidBody* ground = groundBody && Access::Of(*groundBody).registered ? Access::Of(*groundBody).body.get() : nullptr;
+    auto groundVelocity = [&](const Vector3& at) {
+        return ground ? bt::FromBt(ground->getVelocityInLocalPoint(bt::ToBt(at) - ground->getCenterOfMassPosition()))
+                      : Vector3{};
+    };
+    Vector3 vHard = bt::FromBt(body.getVelocityInLocalPoint(bt::ToBt(hard) - comWorld)) - groundVelocity(hard);
+    Vector3 vContact = bt::FromBt(body.getVelocityInLocalPoint(bt::ToBt(p) - comWorld)) - groundVelocity(p);
+
+    // Suspension: carries the sprung weight at the target position, plus spring and damper about it.
+    float g = bt::FromBt(module.world().getGravity()).magnitude();
+    float compressionRate = -Vector3::Dot(vHard, up);
+    float rest = Mathf::Clamp01(suspensionSpring.targetPosition) * travel;
+    float load = sprungMass * g + suspensionSpring.spring * (compression_ - rest) + suspensionSpring.damper * compressionRate;
+    load = std::max(0.0f, load);
+
+    // Contact frame.
+    Vector3 heading = rot * (Quaternion::AngleAxis(steerAngle, Vector3::up()) * Vector3::forward());
+    Vector3 fwd = (heading - n * Vector3::Dot(heading, n)).normalized();
+    if (fwd == Vector3{})
+        fwd = Vector3::Cross(rot * Vector3::right(), n).normalized();
+    Vector3 side = Vector3::Cross(n, fwd);
+    float vx = Vector3::Dot(vContact, fwd);
+    float vy = Vector3::Dot(vContact, side);
+
+    // Spin: each substep solves the new spin against the tyre force it produces (bisection between free spin
+    // and rolling), so stiff grip stays stable at the fixed step. The linear part is capped at the force that
+    // would stop the slip within one step, which keeps a standing car from rocking.
+    float mEff = std::max(sprungMass, 1.0f);
+    float den = std::max(std::fabs(vx), kMinLongSpeed);
+    float slope = std::min(load * forwardFriction.InitialSlope() / den, mEff / dt);
+    float k = h / inertia;
+    auto tyre = [&](float w) {
+        float slip = w * r - vx;
+        float grip = std::min(slope * std::fabs(slip), forwardFriction.Evaluate(std::fabs(slip) / den) * load);
+        return SignOf(slip) * grip;
+    };
+    auto solve = [&](float torque) {
+        float free = omega_ + k * torque;
+        float lo = std::min(free, vx / r), hi = std::max(free, vx / r);
+        float fLo = lo - free + k * r * tyre(lo);
+        for (int it = 0; it < 18; ++it)
+        {
+            float mid = 0.5f * (lo + hi);
+            float fMid = mid - free + k * r * tyre(mid);
+            if ((fMid > 0.0f) == (fLo > 0.0f))
+            {
+                lo = mid;
+                fLo = fMid;
+            }
+            else
+                hi = mid;
+        }
+        return 0.5f * (lo + hi);
+    };
+    float fxSum = 0.0f;
+    float brake = std::max(0.0f, brakeTorque);
+    for (int i = 0; i < kSubsteps; ++i)
+    {
+        float drive = motorTorque - wheelDampingRate * omega_;
+        float w = solve(drive);
+        if (brake > 0.0f)
+        {
+            // The brake opposes the spin and can hold the wheel still, never turn it backwards.
+            float dir = omega_ != 0.0f ? SignOf(omega_) : SignOf(w);
+            float braked = dir == 0.0f ? 0.0f : solve(drive - dir * brake);
+            w = (dir == 0.0f || SignOf(braked) != dir) ? 0.0f : braked;
+        }
+        omega_ = w;
+        fxSum += tyre(w);
+    }
+    float fx = fxSum / static_cast<float>(kSubsteps);
+    float alpha = std::atan2(vy, std::max(std::fabs(vx), kMinLatSpeed));
+    float fy = -SignOf(vy) * std::min(sidewaysFriction.Evaluate(std::fabs(alpha)) * load, mEff * std::fabs(vy) / dt);
+    // Friction ellipse: spinning or locked tyres lose side grip.
+    float fxMax = std::max(1e-3f, forwardFriction.extremumValue * forwardFriction.stiffness * load);
+    float fyMax = std::max(1e-3f, sidewaysFriction.extremumValue * sidewaysFriction.stiffness * load);
+    float e = (fx / fxMax) * (fx / fxMax) + (fy / fyMax) * (fy / fyMax);
+    if (e > 1.0f)
+    {
+        float s = 1.0f / std::sqrt(e);
+        fx *= s;
+        fy *= s;
+    }
+
+    Vector3 force = up * load + fwd * fx + side * fy;
+    Vector3 at = p + up * forceAppPointDistance;
+    body.applyForce(bt::ToBt(force), bt::ToBt(at) - comWorld);
+    if (ground && !groundBody->isKinematic)
+    {
+        ground->applyForce(bt::ToBt(-force), bt::ToBt(p) - ground->getCenterOfMassPosition());
+        ground->activate(true);
+    }
+
+    grounded_ = true;
+    hit_.point = p;
+    hit_.normal = n;
+    hit_.forwardDir = fwd;
+    hit_.sidewaysDir = side;
+    hit_.force = load;
+    hit_.forwardSlip = -(omega_ * r - vx) / den;
+    hit_.sidewaysSlip = alpha;
+    hit_.collider = ray.collider;
+    spinAngle_ = std::fmod(spinAngle_ + omega_ * dt * Mathf::Rad2Deg, 360.0f);
+}
+}  // namespace engine
