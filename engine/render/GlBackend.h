@@ -31,6 +31,8 @@ public:
     void PresentToWindow();
     /// Reads the present target into a texture (row 0 at the bottom).
     bool ReadPresent(Texture2D& out);
+    /// GL name of a texture, uploaded first if its pixels changed (the interface draws sprites with it).
+    unsigned TextureName(const Texture& texture) { return Bind(texture); }
 
 private:
     GlBackend() = default;

@@ -370,4 +370,8 @@ bool RenderModule::SaveScreenshot(const std::string& pngPath)
     Log::Info("Screenshot written to " + pngPath);
     return true;
 }
+unsigned RenderModule::TextureHandle(const Texture& texture)
+{
+    return gl_ ? gl_->TextureName(texture) : 0u;
+}
 }  // namespace engine

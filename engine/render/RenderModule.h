@@ -35,6 +35,8 @@ public:
     ~RenderModule() override;
 
     bool hasGpu() const { return gl_ != nullptr; }
+    /// GL name of a texture for drawing it in an overlay; 0 without a GPU.
+    unsigned TextureHandle(const class Texture& texture);
     SDL_Window* window() const { return window_; }
     void* glContext() const { return context_; }
     /// "#version 330 core" or "#version 300 es", for the interface's GL backend.
