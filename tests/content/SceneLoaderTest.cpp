@@ -11,14 +11,6 @@ using testsupport::JournalText;
 
 namespace
 {
-engine::testing::HarnessOptions Fixture()
-{
-    engine::testing::HarnessOptions o;
-    o.installPlatform = false;
-    o.contentDir = std::string(LAVOURA_SOURCE_DIR) + "/tests/fixtures/content";
-    return o;
-}
-
 class SceneLoaderTest : public ::testing::Test
 {
 protected:
@@ -32,7 +24,7 @@ protected:
         f = holder->GetComponent<AllFields>();
         ASSERT_NE(f, nullptr);
     }
-    engine::testing::Harness h{Fixture()};
+    engine::testing::Harness h{testsupport::FixtureHarness()};
     AllFields* f = nullptr;
 };
 }  // namespace
@@ -85,7 +77,7 @@ TEST_F(SceneLoaderTest, BadEntriesLogOneLineNamingFileAndFieldAndTheLoadGoesOn)
 
 TEST(SceneNameTest, MapNameIsFixedWhenTheSceneIsCreated)
 {
-    engine::testing::Harness h(Fixture());
+    engine::testing::Harness h(testsupport::FixtureHarness());
     Scene* s = h.LoadScene("Second");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->name(), "Second");
@@ -95,7 +87,7 @@ TEST(SceneNameTest, MapNameIsFixedWhenTheSceneIsCreated)
 
 TEST(ResourcesTest, RefusesPathsThatLeaveTheContentFolder)
 {
-    engine::testing::Harness h(Fixture());
+    engine::testing::Harness h(testsupport::FixtureHarness());
     const char* bad[] = {"../secret", "/etc/passwd", "templates/../../x", "a\\b"};
     for (const char* p : bad)
     {

@@ -11,14 +11,6 @@ using testsupport::Recorder;
 
 namespace
 {
-engine::testing::HarnessOptions Fixture()
-{
-    engine::testing::HarnessOptions o;
-    o.installPlatform = false;
-    o.contentDir = std::string(LAVOURA_SOURCE_DIR) + "/tests/fixtures/content";
-    return o;
-}
-
 class LifecycleTest : public ::testing::Test
 {
 protected:
@@ -27,7 +19,7 @@ protected:
         testsupport::RegisterTestTypes();
         testsupport::ClearJournal();
     }
-    engine::testing::Harness h{Fixture()};
+    engine::testing::Harness h{testsupport::FixtureHarness()};
 };
 }  // namespace
 

@@ -69,6 +69,14 @@ void AllFields::Reflect(engine::TypeInfo<AllFields>& type)
         .Field("onFire", &AllFields::onFire);
 }
 
+engine::testing::HarnessOptions FixtureHarness()
+{
+    engine::testing::HarnessOptions o;
+    o.installPlatform = false;
+    o.contentDir = std::string(LAVOURA_SOURCE_DIR) + "/tests/fixtures/content";
+    return o;
+}
+
 void RegisterTestTypes()
 {
     engine::RegisterType<Recorder>();

@@ -6,6 +6,7 @@
 #include "engine/runtime/Event.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
+#include "engine/testing/Harness.h"
 
 namespace testsupport
 {
@@ -83,6 +84,9 @@ public:
 
     static void Reflect(engine::TypeInfo<AllFields>& type);
 };
+
+/// A bare runtime (no platform modules) over the small content folder under tests/fixtures.
+engine::testing::HarnessOptions FixtureHarness();
 
 /// Registers the test types; safe to call more than once.
 void RegisterTestTypes();

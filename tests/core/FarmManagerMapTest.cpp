@@ -1,0 +1,152 @@
+// The default map as shipped: its scene files, catalogue and clock.
+#include "core/FarmManager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/GameTypes.h"
+#include "core/WeatherManager.h"
+#include "engine/storage/JsonFile.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/GUI.h"
+#include "engine/ui/Toast.h"
+#include "tests/core/CoreFakes.h"
+
+namespace fs = std::filesystem;
+using engine::Vector3;
+
+namespace
+{
+constexpr const char* kMap = "Duver Odov";
+
+class FarmManagerMapTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SaveHooks::Get() = SaveHooks{};
+        dir_ = fs::temp_directory_path() / ("lavoura-map-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        RegisterGameTypes();
+        fakes::RegisterFakes();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    engine::testing::HarnessOptions Options() const
+    {
+        engine::testing::HarnessOptions o;
+        o.dataDir = dir_.string();
+        return o;
+    }
+    fs::path SaveFilePath() const { return dir_ / kMap / "GameData.qxv"; }
+
+    /// Opens the map and steps until its start-up save (if any) has finished.
+    static FarmManager& Open(engine::testing::Harness& h)
+    {
+        EXPECT_NE(h.LoadScene(kMap), nullptr);
+        h.Step();
+        FarmManager* fm = FarmManager::instance.get();
+        EXPECT_NE(fm, nullptr);
+        fakes::StepUntilSaved(h, *fm);
+        return *fm;
+    }
+
+    fs::path dir_;
+};
+}  // namespace
+
+TEST_F(FarmManagerMapTest, FirstStartSavesOverFramesAtMultiplier12)
+{
+    engine::testing::Harness h(Options());
+    ASSERT_NE(h.LoadScene(kMap), nullptr);
+    FarmManager* fm = FarmManager::instance.get();
+    ASSERT_NE(fm, nullptr);
+    bool labelSeen = false, toastSeen = false;
+    int frames = 0;
+    do
+    {
+        h.Step();
+        ++frames;
+        for (const engine::GuiItem& item : engine::GUI::items())
+            labelSeen = labelSeen || item.text.rfind("Salvando... ", 0) == 0;
+        toastSeen = toastSeen || engine::Toast::current() == "Jogo salvo com sucesso!";
+    } while (fm->isSaving && frames < 600);
+    EXPECT_GT(frames, 3);
+    EXPECT_TRUE(labelSeen);
+    EXPECT_TRUE(toastSeen);
+    ASSERT_TRUE(fs::exists(SaveFilePath()));
+
+    nlohmann::json doc;
+    ASSERT_EQ(engine::JsonFile::Read(SaveFilePath(), doc), engine::JsonFile::Status::Ok);
+    ASSERT_TRUE(doc.contains("GameData"));
+    EXPECT_EQ(doc["GameData"]["weatherStats"]["timeMultiplier"], 12);
+    ASSERT_NE(WeatherManager::Instance.get(), nullptr);
+    EXPECT_EQ(WeatherManager::Instance->timeMultiplier, 12.0f);
+    // Templates later work brings are logged and skipped; their records stay for when they exist.
+    EXPECT_TRUE(h.LogContains("Trator_4x2"));
+    EXPECT_EQ(doc["GameData"]["vehiclesLoad"].size(), 2u);
+    EXPECT_EQ(doc["GameData"]["traillersLoad"].size(), 2u);
+    EXPECT_EQ(doc["GameData"]["foodsLoad"].size(), 1u);
+    EXPECT_TRUE(doc["GameData"]["vehiclesLoad"][0]["Guid"].is_string());
+    EXPECT_EQ(engine::PlayerPrefs::GetString("CURRENT_MAP_NAME"), kMap);
+}
+
+TEST_F(FarmManagerMapTest, SecondStartBringsBackThePlayerTheSilosAndTheClock)
+{
+    {
+        engine::testing::Harness h(Options());
+        ASSERT_NE(h.LoadScene(kMap), nullptr);
+        auto* silo = engine::GameObject::Create("Silo Fazenda")->AddComponent<fakes::FakeSilo>();
+        silo->_name = "Silo Fazenda";
+        silo->contents->push_back(fakes::Seed("Milho", 4321));
+        h.Step();
+        FarmManager& fm = *FarmManager::instance;
+        fakes::StepUntilSaved(h, fm);
+        engine::GameObject* player = fm.playerController.get();
+        ASSERT_NE(player, nullptr);
+        player->transform()->SetPosition({12, 1, -8});
+        WeatherManager& clock = *WeatherManager::Instance;
+        clock.hour = 15;
+        clock.minutes = 20;
+        clock.currentDay = 5;
+        h.runtime().Quit();  // quitting saves
+    }
+    engine::testing::Harness h(Options());
+    ASSERT_NE(h.LoadScene(kMap), nullptr);
+    auto* silo = engine::GameObject::Create("Silo Fazenda")->AddComponent<fakes::FakeSilo>();
+    silo->_name = "Silo Fazenda";
+    h.Step();
+    FarmManager& fm = *FarmManager::instance;
+    EXPECT_FALSE(fm.isSaving);  // loaded, not new
+    EXPECT_EQ(fm.playerController->transform()->position(), (Vector3{12, 1, -8}));
+    ASSERT_EQ(silo->contents->size(), 1u);
+    EXPECT_EQ((*silo->contents)[0]->seedStock, 4321.0f);
+    WeatherManager& clock = *WeatherManager::Instance;
+    EXPECT_EQ(clock.hour, 15);
+    EXPECT_EQ(clock.minutes, 20);
+    EXPECT_EQ(clock.currentDay, 5);
+    EXPECT_EQ(clock.timeMultiplier, 12.0f);
+}
+
+TEST_F(FarmManagerMapTest, UnreadableFileIsKeptAsideAndTheMapStartsNew)
+{
+    fs::create_directories(SaveFilePath().parent_path());
+    {
+        std::ofstream out(SaveFilePath());
+        out << "{\"GameData\": {\"vehiclesLoad\": [";
+    }
+    engine::testing::Harness h(Options());
+    FarmManager& fm = Open(h);
+    EXPECT_TRUE(fs::exists(SaveFilePath().string() + ".corrupt"));
+    EXPECT_TRUE(h.LogContains("damaged"));
+    EXPECT_TRUE(h.LogContains("o mapa começa novo"));
+    EXPECT_FALSE(fm.isSaving);
+    nlohmann::json doc;
+    ASSERT_EQ(engine::JsonFile::Read(SaveFilePath(), doc), engine::JsonFile::Status::Ok);
+    EXPECT_TRUE(doc.contains("GameData"));
+}
