@@ -332,6 +332,7 @@ uniform vec4 _GroundColor;
 uniform float _AtmosphereThickness;
 uniform float _Exposure;
 uniform float _SunSize;
+uniform float uDaylight;
 void main()
 {
     vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
@@ -345,6 +346,8 @@ void main()
     vec3 sky = mix(horizon, zenith, pow(up, 0.45 / thickness));
     vec3 ground = mix(horizon, _GroundColor.rgb, clamp(-dir.y * 6.0, 0.0, 1.0));
     vec3 color = dir.y >= 0.0 ? sky : ground;
+    // A dim sun darkens the sky toward a night blue.
+    color = mix(vec3(0.015, 0.02, 0.05), color, uDaylight);
     float s = max(dot(dir, uToSun), 0.0);
     float radius = max(_SunSize, 0.001) * 0.5;
     color += uSunColor * (smoothstep(cos(radius), cos(radius * 0.8), s) * 4.0 + pow(s, 200.0) * 0.35);
@@ -847,6 +850,8 @@ void GlBackend::DrawSky(const Camera& camera)
     Color sunColor = sun ? sun->color * Mathf::Min(sun->intensity, 1.5f) : Color::white();
     gl_->Uniform3fv(p.Loc("uToSun"), 1, &toSun.x);
     gl_->Uniform3fv(p.Loc("uSunColor"), 1, &sunColor.r);
+    float daylight = sun && sun->enabled() ? Mathf::Clamp01(sun->intensity) : (sun ? 0.0f : 1.0f);
+    gl_->Uniform1f(p.Loc("uDaylight"), daylight);
     SetMaterial(p, m, nullptr);
     gl_->Disable(GL_DEPTH_TEST);
     gl_->DepthMask(GL_FALSE);
