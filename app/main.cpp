@@ -14,17 +14,17 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Platform.h"
-#if defined(LAVOURA_HAVE_RENDER) && __has_include("engine/render/RenderModule.h")
+#ifdef LAVOURA_HAVE_RENDER
 #include "engine/render/RenderModule.h"
-#define LAVOURA_USE_RENDER
 #endif
-#if defined(LAVOURA_HAVE_INPUT) && __has_include("engine/input/InputModule.h")
+#ifdef LAVOURA_HAVE_INPUT
 #include "engine/input/InputModule.h"
-#define LAVOURA_USE_INPUT
 #endif
 
 namespace
 {
+constexpr const char* kDefaultMap = "Duver Odov";
+
 struct Options
 {
     std::string map;
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
         engine::Runtime runtime(ro);
         engine::InstallPlatform(runtime, opt.headless);
         RegisterGameTypes();
-#ifdef LAVOURA_USE_INPUT
+#ifdef LAVOURA_HAVE_INPUT
         if (auto* input = runtime.GetModule<engine::InputModule>())
         {
             if (!opt.replay.empty() && !input->StartReplay(opt.replay))
@@ -127,9 +127,8 @@ int main(int argc, char** argv)
         }
 #endif
         auto& scenes = runtime.scenes();
-        std::string first = opt.map;
-        if (first.empty())
-            first = scenes.sceneList().empty() ? std::string() : scenes.sceneList().front().name;
+        // The default map opens unless another scene is named; "--map Menu" starts at the menu.
+        std::string first = opt.map.empty() ? std::string(kDefaultMap) : opt.map;
         if (first.empty() || !scenes.LoadSceneNow(first))
         {
             engine::Log::Error("No scene to open" + (first.empty() ? std::string() : ": '" + first + "'"));
@@ -155,7 +154,7 @@ int main(int argc, char** argv)
             if (runtime.quitRequested())
                 break;
         }
-#ifdef LAVOURA_USE_RENDER
+#ifdef LAVOURA_HAVE_RENDER
         if (!opt.screenshot.empty())
         {
             auto* render = runtime.GetModule<engine::RenderModule>();

@@ -27,7 +27,7 @@ namespace
 /// the routine's frame, so a routine stopped early (scene unload) lets the quit go too.
 class QuitHold
 {
-public:
+  public:
     QuitHold()
     {
         if (engine::Runtime* rt = engine::Runtime::Current())
@@ -42,13 +42,9 @@ public:
     QuitHold& operator=(const QuitHold&) = delete;
 };
 
-bool Contains(const std::string& text, const char* word)
-{
-    return text.find(word) != std::string::npos;
-}
+bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
-template <class Load>
-void GiveGuids(std::vector<Load>& records, std::optional<std::string> Load::*field)
+template <class Load> void GiveGuids(std::vector<Load>& records, std::optional<std::string> Load::*field)
 {
     for (Load& r : records)
         if (!(r.*field) || (r.*field)->empty())
@@ -85,7 +81,7 @@ void SetPose(engine::GameObject& g, engine::Vector3& position, engine::Vector3& 
     position = g.transform()->position();
     rotation = g.transform()->eulerAngles();
 }
-}  // namespace
+} // namespace
 
 void FarmManager::Reflect(engine::TypeInfo<FarmManager>& type)
 {
@@ -105,10 +101,7 @@ void FarmManager::Reflect(engine::TypeInfo<FarmManager>& type)
         .Method("SetReflectionProbeIntensity", &FarmManager::SetReflectionProbeIntensity);
 }
 
-void FarmManager::Awake()
-{
-    instance = this;
-}
+void FarmManager::Awake() { instance = this; }
 
 void FarmManager::OnDestroy()
 {
@@ -122,10 +115,7 @@ void FarmManager::Start()
     engine::PlayerPrefs::SetString("CURRENT_MAP_NAME", currentMapName);
 }
 
-void FarmManager::OnApplicationQuit()
-{
-    SaveTerrainData();
-}
+void FarmManager::OnApplicationQuit() { SaveTerrainData(); }
 
 // ---------------------------------------------------------------------------------------------------------
 // Load
@@ -266,7 +256,8 @@ void FarmManager::RestoreSilos()
 {
     std::vector<ISavedSilo*> silos = engine::FindObjectsOfType<ISavedSilo>();
     std::vector<bool> matched(silos.size(), false);
-    auto find = [&](auto&& test) -> ISavedSilo* {
+    auto find = [&](auto&& test) -> ISavedSilo*
+    {
         for (std::size_t i = 0; i < silos.size(); ++i)
             if (!matched[i] && test(*silos[i]))
             {
@@ -359,20 +350,21 @@ std::vector<engine::Ref<engine::GameObject>>* FarmManager::LiveList(ProductKind 
 }
 
 void FarmManager::InstantiateProduct(const StoreItem& storeItem, const engine::Vector3& position,
-                                     const engine::Vector3& rotation, bool rent,
-                                     const std::optional<std::string>& GUID, bool insertOnListLoad)
+                                     const engine::Vector3& rotation, bool rent, const std::optional<std::string>& GUID,
+                                     bool insertOnListLoad)
 {
     SpawnProduct(storeItem, position, rotation, rent, GUID, insertOnListLoad, std::nullopt);
 }
 
-void FarmManager::SpawnProduct(const StoreItem& item, const engine::Vector3& position,
-                               const engine::Vector3& rotation, bool rent, const std::optional<std::string>& guid,
-                               bool insertOnListLoad, std::optional<std::size_t> liveIndex)
+void FarmManager::SpawnProduct(const StoreItem& item, const engine::Vector3& position, const engine::Vector3& rotation,
+                               bool rent, const std::optional<std::string>& guid, bool insertOnListLoad,
+                               std::optional<std::size_t> liveIndex)
 {
     const ProductKind kind = KindOf(item.itemCategory);
     std::vector<engine::Ref<engine::GameObject>>* live = LiveList(kind);
     // A default object's entry goes at its record's index, even if a purchase was listed meanwhile.
-    auto list = [&](engine::GameObject* g) {
+    auto list = [&](engine::GameObject* g)
+    {
         if (!live)
             return;
         std::size_t at = std::min(liveIndex.value_or(live->size()), live->size());
@@ -383,7 +375,7 @@ void FarmManager::SpawnProduct(const StoreItem& item, const engine::Vector3& pos
     if (!g)
     {
         if (!insertOnListLoad)
-            list(nullptr);  // the record is already there; its live entry must be too
+            list(nullptr); // the record is already there; its live entry must be too
         return;
     }
     const bool owned = !rent;
@@ -612,7 +604,8 @@ std::optional<std::string> FarmManager::SiloGuidFor(const ISavedSilo& silo, std:
 {
     // Each remembered record is taken once: by the silo's own identity first, then by name. Two silos of
     // one name thus keep two identities, and a load gives each its own grain back.
-    auto take = [&](auto&& test) -> std::optional<std::string> {
+    auto take = [&](auto&& test) -> std::optional<std::string>
+    {
         for (std::size_t i = 0; i < remembered.size(); ++i)
             if (!used[i] && remembered[i].GUID && test(remembered[i]))
             {
@@ -639,7 +632,8 @@ engine::Routine FarmManager::SaveRoutine()
     {
         saveAgain_ = false;
         SaveHooks& hooks = SaveHooks::Get();
-        auto advance = [this]() {
+        auto advance = [this]()
+        {
             ++saveStep_;
             saveProgress = static_cast<float>(saveStep_) / static_cast<float>(kTotalSaveSteps);
         };
@@ -669,7 +663,8 @@ engine::Routine FarmManager::SaveRoutine()
                     StoreItem line;
                     engine::Vector3 position, rotation;
                     std::optional<std::string>* guid = nullptr;
-                    auto take = [&](auto& records) {
+                    auto take = [&](auto& records)
+                    {
                         if (i >= records.size())
                             return;
                         auto& r = records[i];
@@ -691,7 +686,7 @@ engine::Routine FarmManager::SaveRoutine()
                             line.foodDetails = *gameData.foodsLoad[i].foodStats;
                     }
                     if (!guid)
-                        break;  // the list shrank while the defaults were spawning
+                        break; // the list shrank while the defaults were spawning
                     if (!*guid || (*guid)->empty())
                         *guid = engine::NewGuid();
                     const std::optional<std::string> id = *guid;
@@ -812,7 +807,8 @@ engine::Routine FarmManager::SaveRoutine()
             {
                 engine::Json& out = tree[field->name];
                 std::size_t next = 0;
-                auto chunk = [&]() -> bool {
+                auto chunk = [&]() -> bool
+                {
                     if (field->name == "vehiclesLoad")
                         return WriteChunk(snapshot.vehiclesLoad, out, next, context);
                     if (field->name == "traillersLoad")
@@ -834,18 +830,22 @@ engine::Routine FarmManager::SaveRoutine()
         engine::Json document = engine::Json::object();
         document[GameData::kKey] = std::move(tree);
         std::future<bool> writing =
-            std::async(std::launch::async, [path = GameData::FilePath(currentMapName), doc = std::move(document)]() mutable {
-                // Taken out of the task so the tree is freed here, not by the frame that reads the result.
-                const engine::Json local = std::move(doc);
-                return engine::JsonFile::Write(path, local);
+            std::async(std::launch::async,
+                       [path = GameData::FilePath(currentMapName), doc = std::move(document)]() mutable
+                       {
+                           // Taken out of the task so the tree is freed here, not by the frame that reads the result.
+                           const engine::Json local = std::move(doc);
+                           return engine::JsonFile::Write(path, local);
+                       });
+        co_await engine::WaitUntil(
+            [&writing]
+            {
+                // While quitting, frames may run far faster than the disk; the last save must not be cut off.
+                engine::Runtime* rt = engine::Runtime::Current();
+                if (rt && rt->quitting())
+                    writing.wait();
+                return writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
             });
-        co_await engine::WaitUntil([&writing] {
-            // While quitting, frames may run far faster than the disk; the last save must not be cut off.
-            engine::Runtime* rt = engine::Runtime::Current();
-            if (rt && rt->quitting())
-                writing.wait();
-            return writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-        });
         const bool written = writing.get();
 
         // 15.

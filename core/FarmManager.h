@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/GameData.h"
-#include "core/SavedItems.h"
 #include "core/PackingPrefabsGame.h"
+#include "core/SavedItems.h"
 #include "core/StoreItem.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
@@ -17,7 +17,7 @@
 class FarmManager : public engine::Behaviour
 {
     ENGINE_COMPONENT(FarmManager, engine::Behaviour)
-public:
+  public:
     static inline engine::Ref<FarmManager> instance;
     static constexpr int kTotalSaveSteps = 11;
 
@@ -66,14 +66,14 @@ public:
     static std::string RowCropLabel(PlanterType mode);
     static std::string MirrorsLabel(bool on);
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnGUI() override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
-private:
+  private:
     enum class ProductKind
     {
         None,

@@ -22,7 +22,7 @@ struct FoodStats
     static constexpr const char* kTypeName = "FoodStats";
     std::optional<std::string> foodName;
     FoodType foodType = FoodType::FishFood;
-    int foodAmount = 0;  ///< kilograms; cartridges for ammunition
+    int foodAmount = 0; ///< kilograms; cartridges for ammunition
     int foodQuality = 0;
 
     static void Reflect(engine::TypeInfo<FoodStats>& type);

@@ -14,10 +14,10 @@
 struct WeatherStats
 {
     static constexpr const char* kTypeName = "WeatherStats";
-    int hour = 0;    ///< 0..23
-    int minute = 0;  ///< 0..59
-    int currentDay = 0;  ///< day of the 48-day year
-    float timeMultiplier = 0.0f;  ///< game seconds per real second
+    int hour = 0;                ///< 0..23
+    int minute = 0;              ///< 0..59
+    int currentDay = 0;          ///< day of the 48-day year
+    float timeMultiplier = 0.0f; ///< game seconds per real second
 
     static void Reflect(engine::TypeInfo<WeatherStats>& type);
 };
@@ -26,9 +26,9 @@ struct WeatherStats
 struct SiloStats
 {
     static constexpr const char* kTypeName = "SiloStats";
-    std::optional<std::string> name;  ///< the silo's scene-set name
+    std::optional<std::string> name; ///< the silo's scene-set name
     std::optional<std::string> GUID;
-    std::shared_ptr<SeedTypeList> seedTypes = std::make_shared<SeedTypeList>();  ///< shared with the live silo
+    std::shared_ptr<SeedTypeList> seedTypes = std::make_shared<SeedTypeList>(); ///< shared with the live silo
 
     static void Reflect(engine::TypeInfo<SiloStats>& type);
 };

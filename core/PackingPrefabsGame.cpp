@@ -18,9 +18,8 @@ void PackingPrefabsGame::Reflect(engine::TypeInfo<PackingPrefabsGame>& type)
 void PackingPrefabsGame::RegisterLoader()
 {
     engine::Resources::RegisterLoader<PackingPrefabsGame>(
-        [](const std::string& path) -> std::shared_ptr<engine::Asset> {
-            return engine::Resources::LoadRecord<PackingPrefabsGame>(path);
-        });
+        [](const std::string& path) -> std::shared_ptr<engine::Asset>
+        { return engine::Resources::LoadRecord<PackingPrefabsGame>(path); });
 }
 
 const PrefabType* PackingPrefabsGame::Find(const std::string& name, const PrefabTypeCategorized** category) const

@@ -29,7 +29,7 @@ struct PrefabTypeCategorized
 /// The product catalogue (a content file): every template the game spawns by name, by category, with a price.
 class PackingPrefabsGame : public engine::Asset
 {
-public:
+  public:
     static constexpr const char* kTypeName = "PackingPrefabsGame";
     std::vector<PrefabTypeCategorized> prefabTypeCategorizeds;
 
@@ -42,6 +42,6 @@ public:
     /// Category and price of the first entry of that name; null when none.
     std::unique_ptr<ProductStats> GetProductStats(const std::string& name) const;
 
-private:
+  private:
     const PrefabType* Find(const std::string& name, const PrefabTypeCategorized** category) const;
 };

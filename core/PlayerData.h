@@ -10,12 +10,12 @@ struct PlayerData
 {
     static constexpr const char* kTypeName = "PlayerData";
     engine::Vector3 position;
-    engine::Vector3 rotation;  ///< Euler degrees
+    engine::Vector3 rotation; ///< Euler degrees
     float health = 100.0f;
-    float hunger = 0.0f;  ///< fill level 0..100
-    float thirst = 0.0f;  ///< fill level 0..100
+    float hunger = 0.0f; ///< fill level 0..100
+    float thirst = 0.0f; ///< fill level 0..100
     bool hasWeapon = false;
-    std::shared_ptr<Wallet> wallet;  ///< null until the scene's tree or the first save supplies it
+    std::shared_ptr<Wallet> wallet; ///< null until the scene's tree or the first save supplies it
 
     static void Reflect(engine::TypeInfo<PlayerData>& type);
 };

@@ -5,5 +5,5 @@
 struct ProductStats
 {
     std::string category;
-    int fipePrice = 0;  ///< reference price, whole reais
+    int fipePrice = 0; ///< reference price, whole reais
 };

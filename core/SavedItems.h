@@ -18,7 +18,7 @@ enum class SpawnReason
 /// GetComponent and moves record values in and out through them.
 class ISavedVehicle
 {
-public:
+  public:
     virtual ~ISavedVehicle() = default;
     /// Loaded: fuel, oil, hours, damage, names, ownership, GUID and a combine's tank. Bought: hours 0,
     /// names, ownership and GUID only.
@@ -29,7 +29,7 @@ public:
 
 class ISavedImplement
 {
-public:
+  public:
     virtual ~ISavedImplement() = default;
     /// Damage, the load (the record's own object), names, ownership, GUID; a bought one also its pose.
     virtual void ApplyRecord(const TrailerLoad& record, SpawnReason reason) = 0;
@@ -39,7 +39,7 @@ public:
 
 class ISavedFood
 {
-public:
+  public:
     virtual ~ISavedFood() = default;
     /// Name, type, amount, quality and GUID.
     virtual void ApplyRecord(const FoodLoad& record, SpawnReason reason) = 0;
@@ -47,7 +47,7 @@ public:
 
 class ISavedSeedBag
 {
-public:
+  public:
     virtual ~ISavedSeedBag() = default;
     /// The bag's load (the record's object) and GUID.
     virtual void ApplyRecord(const SeedLoad& record, SpawnReason reason) = 0;
@@ -58,7 +58,7 @@ public:
 /// A player silo: its scene-set name, its identity and its list of contents.
 class ISavedSilo
 {
-public:
+  public:
     virtual ~ISavedSilo() = default;
     virtual std::string SiloName() const = 0;
     virtual std::optional<std::string> SiloGuid() const = 0;
@@ -70,7 +70,7 @@ public:
 /// The player component's face: the record it shares with the game state.
 class ISavedPlayer
 {
-public:
+  public:
     virtual ~ISavedPlayer() = default;
     virtual std::shared_ptr<PlayerData> PlayerRecord() const = 0;
     virtual void SetPlayerRecord(std::shared_ptr<PlayerData> record) = 0;

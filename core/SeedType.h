@@ -10,9 +10,9 @@
 struct SeedType
 {
     static constexpr const char* kTypeName = "SeedType";
-    std::optional<std::string> seedName;  ///< "Milho", "Soja", "Silage_Milho"...; null when empty
-    float seedStock = 0.0f;               ///< kilograms
-    float grainQuality = 0.0f;            ///< 0..100
+    std::optional<std::string> seedName; ///< "Milho", "Soja", "Silage_Milho"...; null when empty
+    float seedStock = 0.0f;              ///< kilograms
+    float grainQuality = 0.0f;           ///< 0..100
 
     static void Reflect(engine::TypeInfo<SeedType>& type);
 };

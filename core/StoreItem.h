@@ -19,9 +19,9 @@ struct StoreItem
         Seed = 3
     };
 
-    std::string itemName;      ///< catalogue template name
+    std::string itemName; ///< catalogue template name
     std::string storeName;
-    std::string itemCategory;  ///< its words "Vehicles", "Implements", "Food", "Ammo", "Seed" decide the set-up
+    std::string itemCategory; ///< its words "Vehicles", "Implements", "Food", "Ammo", "Seed" decide the set-up
     std::string iconPath;
     int itemPrice = 0;
     ItemType itemType = ItemType::Vehicle;

@@ -11,8 +11,8 @@ struct Debts
     static constexpr const char* kTypeName = "Debts";
     std::optional<std::string> debtorName;
     int daysToPay = 0;
-    int month = 0;       ///< clock month in which it falls due
-    int debtAmount = 0;  ///< whole reais
+    int month = 0;      ///< clock month in which it falls due
+    int debtAmount = 0; ///< whole reais
     int installments = 0;
     bool isPaid = false;
 
@@ -25,7 +25,7 @@ struct Rental
     static constexpr const char* kTypeName = "Rental";
     std::optional<std::string> itemName;
     std::optional<std::string> itemCategory;
-    int dailyCost = 0;  ///< whole reais
+    int dailyCost = 0; ///< whole reais
     int daysRent = 0;
     bool isActive = false;
     std::optional<std::string> GUID;

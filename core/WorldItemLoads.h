@@ -12,16 +12,16 @@
 struct VehicleLoad
 {
     static constexpr const char* kTypeName = "VehicleLoad";
-    std::optional<std::string> prefabName;  ///< catalogue template; the spawned copy bears this name
-    std::optional<std::string> category;    ///< store category path (contains "Vehicles")
+    std::optional<std::string> prefabName; ///< catalogue template; the spawned copy bears this name
+    std::optional<std::string> category;   ///< store category path (contains "Vehicles")
     engine::Vector3 position;
-    engine::Vector3 rotation;  ///< Euler degrees
+    engine::Vector3 rotation; ///< Euler degrees
     float fuel = 0.0f;
     float oil = 0.0f;
     int workedHours = 0;
     float damage = 0.0f;
     bool isOwned = false;
-    std::shared_ptr<SeedType> seedType_Harvest;  ///< a combine's tank; null for other vehicles
+    std::shared_ptr<SeedType> seedType_Harvest; ///< a combine's tank; null for other vehicles
     std::optional<std::string> Guid;
 
     static void Reflect(engine::TypeInfo<VehicleLoad>& type);
@@ -36,7 +36,7 @@ struct TrailerLoad
     engine::Vector3 position;
     engine::Vector3 rotation;
     float damage = 0.0f;
-    std::shared_ptr<SeedType> seedType;  ///< its load, shared with the live implement
+    std::shared_ptr<SeedType> seedType; ///< its load, shared with the live implement
     bool isOwned = false;
     std::optional<std::string> Guid;
 
@@ -65,7 +65,7 @@ struct SeedLoad
     std::optional<std::string> category;
     engine::Vector3 position;
     engine::Vector3 rotation;
-    std::shared_ptr<SeedType> seedType;  ///< the bag's contents
+    std::shared_ptr<SeedType> seedType; ///< the bag's contents
     std::optional<std::string> guid;
 
     static void Reflect(engine::TypeInfo<SeedLoad>& type);

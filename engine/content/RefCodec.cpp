@@ -106,7 +106,7 @@ void Codec<PersistentEvent>::Read(const Json& in, PersistentEvent& e, ReadContex
     for (std::size_t i = 0; i < in.size(); ++i)
     {
         const Json& j = in[i];
-        ctx.path.push_back("[" + std::to_string(i) + "]");
+        ctx.path.push_back(IndexSegment(i));
         if (!j.is_object() || !j.contains("target") || !j.contains("method") || !j["method"].is_string())
         {
             ctx.Warn("a listener needs a target and a method");

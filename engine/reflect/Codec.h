@@ -21,6 +21,8 @@ namespace engine
 {
 /// Float written as the shortest text that reads back to the same float.
 Json FloatJson(float v);
+/// "[i]", the path segment of a list element in log lines.
+std::string IndexSegment(std::size_t i);
 /// Reads a number (or a numeric string); false when the value is not one.
 bool ReadNumber(const Json& in, double& out);
 
@@ -259,7 +261,7 @@ struct Codec<std::vector<T>>
         v.reserve(in.size());
         for (std::size_t i = 0; i < in.size(); ++i)
         {
-            ctx.path.push_back("[" + std::to_string(i) + "]");
+            ctx.path.push_back(IndexSegment(i));
             T e{};
             Codec<T>::Read(in[i], e, ctx);
             v.push_back(std::move(e));
@@ -345,7 +347,7 @@ struct MapCodec
                     ctx.Warn("entry " + std::to_string(i) + " has no key");
                     continue;
                 }
-                ctx.path.push_back("[" + std::to_string(i) + "]");
+                ctx.path.push_back(IndexSegment(i));
                 K k{};
                 V v{};
                 Codec<K>::Read(pair["key"], k, ctx);

@@ -139,6 +139,14 @@ void WriteFields(const TypeDesc& type, const void* obj, Json& out, WriteContext&
         f->write(obj, out[f->name], ctx);
 }
 
+std::string IndexSegment(std::size_t i)
+{
+    std::string s = "[";
+    s += std::to_string(i);
+    s += ']';
+    return s;
+}
+
 Json FloatJson(float v)
 {
     if (!std::isfinite(v))

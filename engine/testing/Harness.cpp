@@ -28,6 +28,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options))
     if (options_.quietLog)
         Log::SetMinimumKindOnStderr(LogKind::Error);
     logSub_ = LogSubscription([this](const std::string& text, const std::string&, LogKind kind) {
+        std::lock_guard<std::mutex> lock(logMutex_);
         log_.push_back({kind, text});
     });
     RuntimeOptions ro;
@@ -82,8 +83,21 @@ void Harness::StepSeconds(float seconds)
     Step(frames);
 }
 
+std::vector<LogEntry> Harness::log() const
+{
+    std::lock_guard<std::mutex> lock(logMutex_);
+    return log_;
+}
+
+void Harness::ClearLog()
+{
+    std::lock_guard<std::mutex> lock(logMutex_);
+    log_.clear();
+}
+
 bool Harness::LogContains(const std::string& text) const
 {
+    std::lock_guard<std::mutex> lock(logMutex_);
     for (const auto& e : log_)
         if (e.text.find(text) != std::string::npos)
             return true;
@@ -92,6 +106,7 @@ bool Harness::LogContains(const std::string& text) const
 
 int Harness::CountLog(LogKind kind) const
 {
+    std::lock_guard<std::mutex> lock(logMutex_);
     int n = 0;
     for (const auto& e : log_)
         n += e.kind == kind ? 1 : 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,11 @@ public:
     void Step(int frames, float frameSeconds);
     void StepSeconds(float seconds);
 
-    const std::vector<LogEntry>& log() const { return log_; }
+    /// A copy: messages may also arrive from worker threads (file writes, audio).
+    std::vector<LogEntry> log() const;
     bool LogContains(const std::string& text) const;
     int CountLog(LogKind kind) const;
-    void ClearLog() { log_.clear(); }
+    void ClearLog();
     const std::string& dataDir() const { return dataDir_; }
     float frameSeconds() const { return options_.frameSeconds; }
 
@@ -55,6 +57,7 @@ private:
     HarnessOptions options_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
+    mutable std::mutex logMutex_;
     std::vector<LogEntry> log_;
     LogSubscription logSub_;
     std::unique_ptr<Runtime> runtime_;

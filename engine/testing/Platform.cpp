@@ -2,29 +2,23 @@
 
 #include "engine/runtime/Runtime.h"
 
-#if defined(LAVOURA_HAVE_STORAGE) && __has_include("engine/storage/StorageModule.h")
+#ifdef LAVOURA_HAVE_STORAGE
 #include "engine/storage/StorageModule.h"
-#define LAVOURA_USE_STORAGE
 #endif
-#if defined(LAVOURA_HAVE_INPUT) && __has_include("engine/input/InputModule.h")
+#ifdef LAVOURA_HAVE_INPUT
 #include "engine/input/InputModule.h"
-#define LAVOURA_USE_INPUT
 #endif
-#if defined(LAVOURA_HAVE_PHYSICS) && __has_include("engine/physics/PhysicsModule.h")
+#ifdef LAVOURA_HAVE_PHYSICS
 #include "engine/physics/PhysicsModule.h"
-#define LAVOURA_USE_PHYSICS
 #endif
-#if defined(LAVOURA_HAVE_AUDIO) && __has_include("engine/audio/AudioModule.h")
+#ifdef LAVOURA_HAVE_AUDIO
 #include "engine/audio/AudioModule.h"
-#define LAVOURA_USE_AUDIO
 #endif
-#if defined(LAVOURA_HAVE_RENDER) && __has_include("engine/render/RenderModule.h")
+#ifdef LAVOURA_HAVE_RENDER
 #include "engine/render/RenderModule.h"
-#define LAVOURA_USE_RENDER
 #endif
-#if defined(LAVOURA_HAVE_UI) && __has_include("engine/ui/UiModule.h")
+#ifdef LAVOURA_HAVE_UI
 #include "engine/ui/UiModule.h"
-#define LAVOURA_USE_UI
 #endif
 
 namespace engine
@@ -32,22 +26,22 @@ namespace engine
 void InstallPlatform(Runtime& runtime, bool headless)
 {
     // Order is frame order within each phase: input first, the interface draws after the world.
-#ifdef LAVOURA_USE_STORAGE
+#ifdef LAVOURA_HAVE_STORAGE
     InstallStorageModule(runtime, headless);
 #endif
-#ifdef LAVOURA_USE_INPUT
+#ifdef LAVOURA_HAVE_INPUT
     InstallInputModule(runtime, headless);
 #endif
-#ifdef LAVOURA_USE_PHYSICS
+#ifdef LAVOURA_HAVE_PHYSICS
     InstallPhysicsModule(runtime, headless);
 #endif
-#ifdef LAVOURA_USE_AUDIO
+#ifdef LAVOURA_HAVE_AUDIO
     InstallAudioModule(runtime, headless);
 #endif
-#ifdef LAVOURA_USE_RENDER
+#ifdef LAVOURA_HAVE_RENDER
     InstallRenderModule(runtime, headless);
 #endif
-#ifdef LAVOURA_USE_UI
+#ifdef LAVOURA_HAVE_UI
     InstallUiModule(runtime, headless);
 #endif
     (void)runtime;

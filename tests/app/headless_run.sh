@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# lavoura --headless --frames 120 --data-dir DIR exits 0 and its log names the scene it loaded.
+# Headless runs of the executable: they exit 0, name the scene they open, and the first start of the
+# default map leaves a parsable save holding the key "GameData".
 set -u
 exe="$1"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
-"$exe" --headless --frames 120 --data-dir "$dir/data" --log "$dir/log.txt" >"$dir/out.txt" 2>&1
-rc=$?
-if [ $rc -ne 0 ]; then
-    echo "exit code $rc"; cat "$dir/out.txt"; exit 1
-fi
-if ! grep -q "Loading scene 'Menu'" "$dir/log.txt"; then
-    echo "the log does not name the scene:"; cat "$dir/log.txt"; exit 1
-fi
-"$exe" --headless --frames 30 --map "Duver Odov" --data-dir "$dir/data" --log "$dir/map.txt" >"$dir/out2.txt" 2>&1 || {
-    echo "map run failed"; cat "$dir/out2.txt"; exit 1; }
-grep -q "Loading scene 'Duver Odov'" "$dir/map.txt" || { echo "map not named"; cat "$dir/map.txt"; exit 1; }
+fail() { echo "$1"; [ -n "${2:-}" ] && cat "$2"; exit 1; }
+
+"$exe" --headless --frames 120 --data-dir "$dir/menu" --map Menu --log "$dir/menu.txt" >"$dir/out.txt" 2>&1 ||
+    fail "menu run: exit code $?" "$dir/out.txt"
+grep -q "Loading scene 'Menu'" "$dir/menu.txt" || fail "the log does not name the menu scene" "$dir/menu.txt"
+
+"$exe" --headless --frames 300 --data-dir "$dir/data" --log "$dir/map.txt" >"$dir/out2.txt" 2>&1 ||
+    fail "map run: exit code $?" "$dir/out2.txt"
+grep -q "Loading scene 'Duver Odov'" "$dir/map.txt" || fail "the log does not name the map" "$dir/map.txt"
+save="$dir/data/Duver Odov/GameData.qxv"
+[ -f "$save" ] || fail "no save at $save" "$dir/map.txt"
+python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); sys.exit(0 if "GameData" in d else 1)' "$save" ||
+    fail "the save does not parse or lacks the key GameData" "$save"
 exit 0

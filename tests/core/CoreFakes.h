@@ -2,8 +2,8 @@
 // Recording stand-ins for the subsystems the game state calls, and a small farm scene built in code.
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/CoreTypes.h"
@@ -30,7 +30,7 @@ inline std::vector<std::string>& Calls()
 class FakeVehicle : public engine::Behaviour, public ISavedVehicle
 {
     ENGINE_COMPONENT(FakeVehicle, engine::Behaviour)
-public:
+  public:
     bool hasCombine = false;
     float fuel = 7.0f;
     float oil = 3.0f;
@@ -72,7 +72,7 @@ public:
 class FakeImplement : public engine::Behaviour, public ISavedImplement
 {
     ENGINE_COMPONENT(FakeImplement, engine::Behaviour)
-public:
+  public:
     float damage = 0.0f;
     std::shared_ptr<SeedType> load;
     std::optional<std::string> guid;
@@ -94,7 +94,7 @@ public:
 class FakeFood : public engine::Behaviour, public ISavedFood
 {
     ENGINE_COMPONENT(FakeFood, engine::Behaviour)
-public:
+  public:
     FoodStats stats;
     std::optional<std::string> guid;
     void ApplyRecord(const FoodLoad& r, SpawnReason) override
@@ -108,7 +108,7 @@ public:
 class FakeSeedBag : public engine::Behaviour, public ISavedSeedBag
 {
     ENGINE_COMPONENT(FakeSeedBag, engine::Behaviour)
-public:
+  public:
     std::shared_ptr<SeedType> load;
     std::optional<std::string> guid;
     void ApplyRecord(const SeedLoad& r, SpawnReason) override
@@ -122,7 +122,7 @@ public:
 class FakeSilo : public engine::Behaviour, public ISavedSilo
 {
     ENGINE_COMPONENT(FakeSilo, engine::Behaviour)
-public:
+  public:
     std::string _name;
     std::optional<std::string> guid;
     std::shared_ptr<SeedTypeList> contents = std::make_shared<SeedTypeList>();
@@ -138,7 +138,7 @@ public:
 class FakePlayer : public engine::Behaviour, public ISavedPlayer
 {
     ENGINE_COMPONENT(FakePlayer, engine::Behaviour)
-public:
+  public:
     std::shared_ptr<PlayerData> record = std::make_shared<PlayerData>();
     std::shared_ptr<PlayerData> PlayerRecord() const override { return record; }
     void SetPlayerRecord(std::shared_ptr<PlayerData> r) override { record = std::move(r); }
@@ -156,7 +156,7 @@ inline void RegisterFakes()
 }
 
 inline std::shared_ptr<engine::Template> MakeTemplate(const std::string& name, const std::string& component,
-                                                     engine::Json fields = engine::Json::object())
+                                                      engine::Json fields = engine::Json::object())
 {
     auto t = std::make_shared<engine::Template>();
     t->tree = {{"name", name}};
@@ -172,7 +172,8 @@ inline std::shared_ptr<engine::Template> MakeTemplate(const std::string& name, c
 inline std::shared_ptr<PackingPrefabsGame> MakeCatalogue()
 {
     auto cat = std::make_shared<PackingPrefabsGame>();
-    auto add = [&](const std::string& category, std::shared_ptr<engine::Template> t, int price) {
+    auto add = [&](const std::string& category, std::shared_ptr<engine::Template> t, int price)
+    {
         for (auto& c : cat->prefabTypeCategorizeds)
             if (c.category == category)
             {
@@ -206,15 +207,15 @@ inline void RecordingHooks(int indexMapFrames = 2)
     h = SaveHooks{};
     h.loadCulture = [] { Calls().push_back("loadCulture"); };
     h.saveCultureData = [] { Calls().push_back("saveCultureData"); };
-    h.saveTextureToBytes = [indexMapFrames]() -> engine::Routine {
+    h.saveTextureToBytes = [indexMapFrames]() -> engine::Routine
+    {
         Calls().push_back("indexMap:start");
         for (int i = 0; i < indexMapFrames; ++i)
             co_await engine::NextFrame{};
         Calls().push_back("indexMap:end");
     };
-    h.adoptSilageMaps = [](std::shared_ptr<SilageDictionary>, bool visuals) {
-        Calls().push_back(visuals ? "silage:visuals" : "silage");
-    };
+    h.adoptSilageMaps = [](std::shared_ptr<SilageDictionary>, bool visuals)
+    { Calls().push_back(visuals ? "silage:visuals" : "silage"); };
     h.adoptWallet = [](std::shared_ptr<Wallet>) { Calls().push_back("wallet"); };
     h.registerVehicle = [](engine::GameObject& g) { Calls().push_back("register:" + g.name()); };
     h.unregisterVehicle = [](engine::GameObject& g) { Calls().push_back("unregister:" + g.name()); };
@@ -286,4 +287,4 @@ inline std::shared_ptr<SeedType> Seed(const std::string& name, float stock, floa
     s->grainQuality = quality;
     return s;
 }
-}  // namespace fakes
+} // namespace fakes

@@ -24,7 +24,7 @@ constexpr const char* kMap = "Duver Odov";
 
 class FarmManagerMapTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         SaveHooks::Get() = SaveHooks{};
@@ -58,7 +58,7 @@ protected:
 
     fs::path dir_;
 };
-}  // namespace
+} // namespace
 
 TEST_F(FarmManagerMapTest, FirstStartSavesOverFramesAtMultiplier12)
 {
@@ -114,7 +114,7 @@ TEST_F(FarmManagerMapTest, SecondStartBringsBackThePlayerTheSilosAndTheClock)
         clock.hour = 15;
         clock.minutes = 20;
         clock.currentDay = 5;
-        h.runtime().Quit();  // quitting saves
+        h.runtime().Quit(); // quitting saves
     }
     engine::testing::Harness h(Options());
     ASSERT_NE(h.LoadScene(kMap), nullptr);
@@ -122,7 +122,7 @@ TEST_F(FarmManagerMapTest, SecondStartBringsBackThePlayerTheSilosAndTheClock)
     silo->_name = "Silo Fazenda";
     h.Step();
     FarmManager& fm = *FarmManager::instance;
-    EXPECT_FALSE(fm.isSaving);  // loaded, not new
+    EXPECT_FALSE(fm.isSaving); // loaded, not new
     EXPECT_EQ(fm.playerController->transform()->position(), (Vector3{12, 1, -8}));
     ASSERT_EQ(silo->contents->size(), 1u);
     EXPECT_EQ((*silo->contents)[0]->seedStock, 4321.0f);

@@ -37,7 +37,7 @@ std::string SaveLabel()
 
 class FarmManagerSaveTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         RecordingHooks(3);
@@ -80,7 +80,7 @@ protected:
 
     engine::testing::Harness h;
 };
-}  // namespace
+} // namespace
 
 TEST_F(FarmManagerSaveTest, ProgressLabelStepsThroughTheRunAndTheFileIsWrittenOnce)
 {
@@ -109,7 +109,7 @@ TEST_F(FarmManagerSaveTest, ProgressLabelStepsThroughTheRunAndTheFileIsWrittenOn
         if (toastFrame < 0 && engine::Toast::current() == "Jogo salvo com sucesso!")
         {
             toastFrame = frame;
-            EXPECT_TRUE(label.empty());  // gone in the toast's frame
+            EXPECT_TRUE(label.empty()); // gone in the toast's frame
         }
     }
     EXPECT_FALSE(fm.isSaving);
@@ -133,7 +133,8 @@ TEST_F(FarmManagerSaveTest, StepsRunInOrderAndThePlayerLeavesTheVehicleFirst)
     clock->timeMultiplier = 600.0f;
     // Driving: the farmer's object is off; leaving the vehicle puts it back beside the tractor.
     farm.player->SetActive(false);
-    SaveHooks::Get().exitVehicle = [&] {
+    SaveHooks::Get().exitVehicle = [&]
+    {
         Calls().push_back("exitVehicle");
         farm.player->SetActive(true);
         farm.player->transform()->SetPosition({42, 1, 7});
@@ -176,7 +177,7 @@ TEST_F(FarmManagerSaveTest, LiveObjectsAreCopiedIntoTheirRecords)
     EXPECT_EQ(d.vehiclesLoad[1].workedHours, 77);
     EXPECT_EQ(d.traillersLoad[0].seedType, t->load);
     EXPECT_EQ(d.foodsLoad[0].position, (Vector3{-3, 0, 3}));
-    EXPECT_EQ(d.foodsLoad[0].foodStats->foodAmount, 12);  // only place and orientation are copied
+    EXPECT_EQ(d.foodsLoad[0].foodStats->foodAmount, 12); // only place and orientation are copied
 }
 
 TEST_F(FarmManagerSaveTest, SilosKeepTheirOwnIdentityAndShareTheirContents)
@@ -199,7 +200,7 @@ TEST_F(FarmManagerSaveTest, SilosKeepTheirOwnIdentityAndShareTheirContents)
     std::set<std::string> guids;
     for (const SiloStats& s : fm.gameData.siloStats)
         guids.insert(s.GUID.value_or(""));
-    EXPECT_EQ(guids.size(), 3u);  // two silos of one name get two identities
+    EXPECT_EQ(guids.size(), 3u); // two silos of one name get two identities
     EXPECT_EQ(fm.gameData.siloStats[0].seedTypes, silos[0]->contents);
     const std::optional<std::string> first = silos[0]->guid, second = twin->guid;
 
@@ -209,14 +210,14 @@ TEST_F(FarmManagerSaveTest, SilosKeepTheirOwnIdentityAndShareTheirContents)
     EXPECT_EQ(silos[0]->guid, first);
     EXPECT_EQ(twin->guid, second);
     silos[0]->contents->push_back(Seed("Trigo", 1));
-    EXPECT_EQ(fm.gameData.siloStats[0].seedTypes->size(), 2u);  // shared list: in the tree already
+    EXPECT_EQ(fm.gameData.siloStats[0].seedTypes->size(), 2u); // shared list: in the tree already
 
     // A new start gives each silo its own grain back.
     Farm again(h);
     auto* a1 = again.AddSilo("A")->GetComponent<FakeSilo>();
     again.AddSilo("B");
     auto* a2 = again.AddSilo("A")->GetComponent<FakeSilo>();
-    a1->guid = second;  // the scene may list them in another order; identity decides
+    a1->guid = second; // the scene may list them in another order; identity decides
     a2->guid = first;
     h.Step();
     ASSERT_EQ(a1->contents->size(), 1u);
@@ -251,10 +252,10 @@ TEST_F(FarmManagerSaveTest, NewMapSpawnsDefaultsOnePerFrameUnderTheirRecordsIden
     food.foodStats->foodAmount = 250;
     fm.gameData.foodsLoad.push_back(food);
 
-    h.Step();  // start: no file, the first save begins and spawns the first tractor
+    h.Step(); // start: no file, the first save begins and spawns the first tractor
     EXPECT_EQ(Calls()[0], "loadCulture");
     EXPECT_EQ(CountCalls("silage"), 1);
-    EXPECT_EQ(CountCalls("rowCrop:Implementos - <color=green> RowCrop: Desligado"), 0);  // labels keep scene text
+    EXPECT_EQ(CountCalls("rowCrop:Implementos - <color=green> RowCrop: Desligado"), 0); // labels keep scene text
     EXPECT_EQ(fm.vehicles.size(), 1u);
     h.Step();
     EXPECT_EQ(fm.vehicles.size(), 2u);
@@ -265,7 +266,7 @@ TEST_F(FarmManagerSaveTest, NewMapSpawnsDefaultsOnePerFrameUnderTheirRecordsIden
     StepUntilSaved(h, fm);
 
     ASSERT_EQ(fm.vehicles.size(), 2u);
-    EXPECT_EQ(fm.foodsLoadeds[0]->GetComponent<FakeFood>()->stats.foodAmount, 250);  // the record's values
+    EXPECT_EQ(fm.foodsLoadeds[0]->GetComponent<FakeFood>()->stats.foodAmount, 250); // the record's values
     GameData saved;
     ASSERT_TRUE(engine::SaveFile::Load(Farm::File(), GameData::kKey, saved));
     ASSERT_EQ(saved.vehiclesLoad.size(), 2u);
@@ -285,7 +286,7 @@ TEST_F(FarmManagerSaveTest, RequestDuringARunMakesOneMoreRunAndNoSecondSetOfDefa
     v.prefabName = "Tractor";
     v.category = "Vehicles";
     fm.gameData.vehiclesLoad.push_back(v);
-    h.Step();  // first save starts
+    h.Step(); // first save starts
     fm.SaveTerrainData();
     fm.SaveTerrainData();
     fm.SaveTerrainData();

@@ -13,7 +13,7 @@ namespace
 {
 class FarmManagerTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         RecordingHooks();
@@ -91,7 +91,7 @@ protected:
 
     engine::testing::Harness h;
 };
-}  // namespace
+} // namespace
 
 TEST_F(FarmManagerTest, LoadRebuildsTheWorldFromTheFile)
 {
@@ -122,7 +122,7 @@ TEST_F(FarmManagerTest, LoadRebuildsTheWorldFromTheFile)
 
     ASSERT_EQ(fm.trailerImplementStats.size(), 1u);
     auto* trailer = fm.trailerImplementStats[0]->GetComponent<FakeImplement>();
-    EXPECT_EQ(trailer->load, fm.gameData.traillersLoad[0].seedType);  // the record's own object
+    EXPECT_EQ(trailer->load, fm.gameData.traillersLoad[0].seedType); // the record's own object
     EXPECT_EQ(trailer->damage, 0.25f);
     ASSERT_EQ(fm.foodsLoadeds.size(), 1u);
     EXPECT_EQ(fm.foodsLoadeds[0]->GetComponent<FakeFood>()->stats.foodType, FoodType::PigFood);
@@ -152,7 +152,7 @@ TEST_F(FarmManagerTest, LoadRebuildsTheWorldFromTheFile)
     EXPECT_EQ(Calls().front(), "loadCulture");
     EXPECT_EQ(CountCalls("silage:visuals"), 1);
     EXPECT_EQ(CountCalls("wallet"), 1);
-    EXPECT_FALSE(fm.isSaving);  // a loaded map does not save at start
+    EXPECT_FALSE(fm.isSaving); // a loaded map does not save at start
 }
 
 TEST_F(FarmManagerTest, MissingTemplateIsLoggedAndItsRecordKeptInPlace)
@@ -169,7 +169,7 @@ TEST_F(FarmManagerTest, MissingTemplateIsLoggedAndItsRecordKeptInPlace)
     EXPECT_EQ(fm.vehicles[0].get(), nullptr);
     EXPECT_EQ(fm.vehicles[1]->name(), "Tractor");
     EXPECT_EQ(fm.vehicles[2]->name(), "Combine");
-    EXPECT_EQ(fm.seedsLoadeds.size(), 1u);  // later steps ran
+    EXPECT_EQ(fm.seedsLoadeds.size(), 1u); // later steps ran
 
     // A save keeps the record as it was and writes the others from their live objects.
     fm.vehicles[2]->transform()->SetPosition({30, 0, 30});
@@ -249,7 +249,7 @@ TEST_F(FarmManagerTest, InstantiateProductSetsUpByCategory)
         const char* category;
         bool insert;
         bool rent;
-        std::size_t vehicles, implements, foods, seeds;  // expected growth of the live lists
+        std::size_t vehicles, implements, foods, seeds; // expected growth of the live lists
     };
     const Case cases[] = {
         {"Tractor", "Store/Vehicles/Tratores", true, false, 1, 0, 0, 0},
@@ -258,7 +258,7 @@ TEST_F(FarmManagerTest, InstantiateProductSetsUpByCategory)
         {"Feed", "Food/Racao", true, false, 0, 0, 1, 0},
         {"Ammo", "Ammo", false, false, 0, 0, 1, 0},
         {"SeedCorn", "Seed", true, false, 0, 0, 0, 1},
-        {"Tractor", "Seed Vehicles", true, false, 1, 0, 0, 0},  // "Vehicles" is tested first
+        {"Tractor", "Seed Vehicles", true, false, 1, 0, 0, 0}, // "Vehicles" is tested first
         {"BrokenBag", "Seed", true, false, 0, 0, 0, 0},
         {"Feed", "Decor", true, false, 0, 0, 0, 0},
         {"Unknown", "Vehicles", true, false, 0, 0, 0, 0},
@@ -266,8 +266,8 @@ TEST_F(FarmManagerTest, InstantiateProductSetsUpByCategory)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.item) + " / " + c.category);
-        const std::size_t v0 = fm.vehicles.size(), i0 = fm.trailerImplementStats.size(),
-                          f0 = fm.foodsLoadeds.size(), s0 = fm.seedsLoadeds.size();
+        const std::size_t v0 = fm.vehicles.size(), i0 = fm.trailerImplementStats.size(), f0 = fm.foodsLoadeds.size(),
+                          s0 = fm.seedsLoadeds.size();
         const std::size_t rv0 = fm.gameData.vehiclesLoad.size(), ri0 = fm.gameData.traillersLoad.size(),
                           rf0 = fm.gameData.foodsLoad.size(), rs0 = fm.gameData.seedsLoad.size();
         StoreItem line;
@@ -306,7 +306,7 @@ TEST_F(FarmManagerTest, InstantiateProductSetsUpByCategory)
         if (c.foods)
         {
             auto* f = fm.foodsLoadeds.back()->GetComponent<FakeFood>();
-            EXPECT_EQ(f->stats.foodAmount, 30);  // from the food details, not the weight
+            EXPECT_EQ(f->stats.foodAmount, 30); // from the food details, not the weight
             EXPECT_EQ(f->stats.foodName, c.item);
             EXPECT_EQ(fm.foodsLoadeds.back()->transform()->position(), (Vector3{1, 2, 3}));
         }
@@ -336,7 +336,7 @@ TEST_F(FarmManagerTest, EachBoughtSeedBagOwnsItsStock)
     EXPECT_EQ(b->load->seedStock, 1000.0f);
     EXPECT_EQ(line.seedType->seedStock, 1000.0f);
     EXPECT_EQ(a->load->grainQuality, 80.0f);
-    EXPECT_EQ(fm.gameData.seedsLoad[0].seedType, a->load);  // the record shares the bag's own
+    EXPECT_EQ(fm.gameData.seedsLoad[0].seedType, a->load); // the record shares the bag's own
 }
 
 TEST_F(FarmManagerTest, RemovalsTakeTheSameIndexFromBothLists)
@@ -352,7 +352,7 @@ TEST_F(FarmManagerTest, RemovalsTakeTheSameIndexFromBothLists)
     fm.RemoveFoodItemById(std::string("f1"));
     fm.RemoveSeedItemById(std::string("s1"));
     fm.RemoveVehicleItemById(std::string("no-such-guid"));
-    fm.RemoveVehicleItemById(std::string("V1"));  // ordinal: letter case matters
+    fm.RemoveVehicleItemById(std::string("V1")); // ordinal: letter case matters
 
     ASSERT_EQ(fm.vehicles.size(), 1u);
     ASSERT_EQ(fm.gameData.vehiclesLoad.size(), 1u);
@@ -362,7 +362,7 @@ TEST_F(FarmManagerTest, RemovalsTakeTheSameIndexFromBothLists)
     EXPECT_TRUE(fm.foodsLoadeds.empty() && fm.gameData.foodsLoad.empty());
     EXPECT_TRUE(fm.seedsLoadeds.empty() && fm.gameData.seedsLoad.empty());
     h.Step();
-    EXPECT_NE(combine.get(), nullptr);  // the world object is left alone
+    EXPECT_NE(combine.get(), nullptr); // the world object is left alone
     EXPECT_EQ(CountCalls("unregister:Combine"), 1);
 }
 

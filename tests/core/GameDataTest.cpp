@@ -88,7 +88,7 @@ GameData FullTree()
     d.weatherStats = {23, 59, 47, 3600.0f};
     return d;
 }
-}  // namespace
+} // namespace
 
 TEST(GameData, SaveAndLoadKeepTheWholeTree)
 {
@@ -96,7 +96,7 @@ TEST(GameData, SaveAndLoadKeepTheWholeTree)
     const GameData original = FullTree();
     ASSERT_TRUE(engine::SaveFile::Save(GameData::FilePath("Mapa"), GameData::kKey, original));
     GameData loaded;
-    loaded.vehiclesLoad.resize(5);  // the load replaces, never merges
+    loaded.vehiclesLoad.resize(5); // the load replaces, never merges
     ASSERT_TRUE(engine::SaveFile::Load(GameData::FilePath("Mapa"), GameData::kKey, loaded));
 
     EXPECT_EQ(engine::ToJson(loaded), engine::ToJson(original));
@@ -139,28 +139,32 @@ TEST(GameData, FieldsMissingFromAnOlderFileKeepTheirDefaults)
     };
     const Case cases[] = {
         {R"({"enableMirros": true})",
-         [](const GameData& d) {
+         [](const GameData& d)
+         {
              EXPECT_EQ(d.weatherStats.hour, 7);
              EXPECT_EQ(d.weatherStats.timeMultiplier, 60.0f);
              EXPECT_TRUE(d.ShowMobileButtons);
              EXPECT_TRUE(d.enableMirros);
          }},
         {R"({"playerData": {"wallet": {"currency": 10}}})",
-         [](const GameData& d) {
+         [](const GameData& d)
+         {
              ASSERT_NE(d.playerData->wallet, nullptr);
              EXPECT_EQ(d.playerData->wallet->currency, 10.0f);
              EXPECT_FLOAT_EQ(d.playerData->wallet->interestPercentDayli, 0.01f);
              EXPECT_EQ(d.playerData->health, 100.0f);
          }},
         {R"({"playerData": {"wallet": null}, "vehiclesLoad": [{"prefabName": null, "seedType_Harvest": null}]})",
-         [](const GameData& d) {
+         [](const GameData& d)
+         {
              EXPECT_EQ(d.playerData->wallet, nullptr);
              ASSERT_EQ(d.vehiclesLoad.size(), 1u);
              EXPECT_FALSE(d.vehiclesLoad[0].prefabName.has_value());
              EXPECT_EQ(d.vehiclesLoad[0].seedType_Harvest, nullptr);
          }},
         {R"({"weatherStats": {"hour": 3}})",
-         [](const GameData& d) {
+         [](const GameData& d)
+         {
              EXPECT_EQ(d.weatherStats.hour, 3);
              EXPECT_EQ(d.weatherStats.minute, 0);
          }},
@@ -205,11 +209,11 @@ TEST(GameData, FileKeysAreTheFieldNames)
     std::vector<std::string> keys;
     for (auto it = j.begin(); it != j.end(); ++it)
         keys.push_back(it.key());
-    std::vector<std::string> expected{"enableMirros", "planterType", "TireDieCultures", "ShowMobileButtons",
-                                      "silageMaps",   "siloStats",   "playerData",      "vehiclesLoad",
-                                      "traillersLoad", "foodsLoad",  "seedsLoad",       "weatherStats"};
+    std::vector<std::string> expected{"enableMirros",  "planterType", "TireDieCultures", "ShowMobileButtons",
+                                      "silageMaps",    "siloStats",   "playerData",      "vehiclesLoad",
+                                      "traillersLoad", "foodsLoad",   "seedsLoad",       "weatherStats"};
     std::sort(keys.begin(), keys.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(keys, expected);
-    EXPECT_EQ(j.at("planterType"), 0);  // saved as its number
+    EXPECT_EQ(j.at("planterType"), 0); // saved as its number
 }

@@ -22,7 +22,7 @@ PackingPrefabsGame Catalogue()
     c.prefabTypeCategorizeds.push_back({"Seed", {{Tpl("Saco de Soja"), 9}}});
     return c;
 }
-}  // namespace
+} // namespace
 
 TEST(PackingPrefabsGame, LookupsTakeTheFirstMatchInCategoryOrder)
 {
@@ -30,14 +30,14 @@ TEST(PackingPrefabsGame, LookupsTakeTheFirstMatchInCategoryOrder)
     struct Case
     {
         const char* name;
-        const char* category;  // null: no match
+        const char* category; // null: no match
         int price;
     };
     const Case cases[] = {
-        {"Pulverizador", "Vehicles/Tratores", 50},  // in two categories: the earlier wins
+        {"Pulverizador", "Vehicles/Tratores", 50}, // in two categories: the earlier wins
         {"Grade", "Implements", 20},               // an entry without a template is passed over
         {"Saco de Soja", "Seed", 9},
-        {"trator", nullptr, 0},  // letter case matters
+        {"trator", nullptr, 0}, // letter case matters
         {"Colheitadeira", nullptr, 0},
         {"", nullptr, 0},
     };
@@ -59,7 +59,7 @@ TEST(PackingPrefabsGame, LookupsTakeTheFirstMatchInCategoryOrder)
         EXPECT_EQ(stats->fipePrice, k.price);
     }
     EXPECT_EQ(c.GetPrefab("Pulverizador"), c.prefabTypeCategorizeds[0].Prefabs[1].prefab);
-    EXPECT_NE(c.GetProductStats("Trator"), c.GetProductStats("Trator"));  // a new one each time
+    EXPECT_NE(c.GetProductStats("Trator"), c.GetProductStats("Trator")); // a new one each time
 }
 
 TEST(PackingPrefabsGame, LoadsFromTheContentFileWithItsTemplates)
