@@ -101,7 +101,20 @@ void FarmManager::Reflect(engine::TypeInfo<FarmManager>& type)
         .Method("SetReflectionProbeIntensity", &FarmManager::SetReflectionProbeIntensity);
 }
 
-void FarmManager::Awake() { instance = this; }
+void FarmManager::Awake()
+{
+    instance = this;
+    // Per-map files follow the map scene's own name, fixed when the scene was made, so a later start step
+    // that sets another name cannot split or mix this map's saves.
+    if (engine::Scene* scene = gameObject()->scene(); scene && !scene->name().empty() && scene->buildIndex() >= 0)
+        currentMapName = scene->name();
+}
+
+std::string FarmManager::MapFolderName() const
+{
+    engine::Scene* scene = gameObject()->scene();
+    return scene && !scene->name().empty() && scene->buildIndex() >= 0 ? scene->name() : currentMapName;
+}
 
 void FarmManager::OnDestroy()
 {
@@ -122,7 +135,7 @@ void FarmManager::OnApplicationQuit() { SaveTerrainData(); }
 
 void FarmManager::LoadGame()
 {
-    const std::string file = GameData::FilePath(currentMapName);
+    const std::string file = GameData::FilePath(MapFolderName());
     SaveHooks& hooks = SaveHooks::Get();
     if (hooks.loadCulture)
         hooks.loadCulture();
@@ -831,7 +844,7 @@ engine::Routine FarmManager::SaveRoutine()
         document[GameData::kKey] = std::move(tree);
         std::future<bool> writing =
             std::async(std::launch::async,
-                       [path = GameData::FilePath(currentMapName), doc = std::move(document)]() mutable
+                       [path = GameData::FilePath(MapFolderName()), doc = std::move(document)]() mutable
                        {
                            // Taken out of the task so the tree is freed here, not by the frame that reads the result.
                            const engine::Json local = std::move(doc);

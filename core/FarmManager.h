@@ -58,6 +58,8 @@ class FarmManager : public engine::Behaviour
 
     /// Starts the full save. One run at a time: a call during a run makes one more run after it.
     void SaveTerrainData();
+    /// The folder of this map's files: the map scene's name (the field only outside a listed scene).
+    std::string MapFolderName() const;
 
     void SetRowCropMode();
     void SetVehiclesMirrors();

@@ -150,3 +150,17 @@ TEST_F(FarmManagerMapTest, UnreadableFileIsKeptAsideAndTheMapStartsNew)
     ASSERT_EQ(engine::JsonFile::Read(SaveFilePath(), doc), engine::JsonFile::Status::Ok);
     EXPECT_TRUE(doc.contains("GameData"));
 }
+
+TEST_F(FarmManagerMapTest, SavesStayInTheMapSceneFolderWhenAnotherStepRenamesTheMap)
+{
+    engine::testing::Harness h(Options());
+    FarmManager& fm = Open(h);
+    // A later start step (the plant manager) sets the name from a preference; the map's files do not move.
+    fm.currentMapName = "Outro Mapa";
+    fs::remove(SaveFilePath());
+    fm.SaveTerrainData();
+    fakes::StepUntilSaved(h, fm);
+    EXPECT_EQ(fm.MapFolderName(), kMap);
+    EXPECT_TRUE(fs::exists(SaveFilePath()));
+    EXPECT_FALSE(fs::exists(dir_ / "Outro Mapa" / "GameData.qxv"));
+}
