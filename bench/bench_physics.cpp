@@ -22,13 +22,13 @@ constexpr int kGrid = 129;  // 4 m cells, 32768 triangles
 
 float Height(float x, float z) { return 2.0f * std::sin(x * 0.02f) * std::cos(z * 0.015f); }
 
-/// 20 driving four-wheeled vehicles and 200 boxes on a 512 m terrain mesh, settled for two seconds.
+/// 20 driving four-wheeled vehicles and 200 boxes on a 512 m terrain mesh, run for settleSeconds.
 struct World
 {
     engine::testing::Harness harness;
     PhysicsModule* module = nullptr;
 
-    World()
+    explicit World(float settleSeconds)
     {
         harness.NewScene("Bench");
         module = harness.runtime().GetModule<PhysicsModule>();
@@ -73,22 +73,32 @@ struct World
             box->AddComponent<BoxCollider>();
             box->AddComponent<Rigidbody>()->mass = 20.0f;
         }
-        harness.Step(100, 0.02f);
+        harness.Step(static_cast<int>(settleSeconds / 0.02f), 0.02f);
     }
 };
 }  // namespace
 
+// The boxes have come to rest and most sleep, as props on a farm do; the cars drive on.
 static void BM_FixedStep(benchmark::State& state)
 {
-    World world;
+    World world(10.0f);
     for (auto _ : state)
         world.module->FixedStep(0.02f);
 }
 BENCHMARK(BM_FixedStep)->Unit(benchmark::kMicrosecond);
 
+// Two seconds after the drop, the boxes still slide and tumble on the slopes.
+static void BM_FixedStepBoxesMoving(benchmark::State& state)
+{
+    World world(2.0f);
+    for (auto _ : state)
+        world.module->FixedStep(0.02f);
+}
+BENCHMARK(BM_FixedStepBoxesMoving)->Unit(benchmark::kMicrosecond);
+
 static void BM_TenThousandRays(benchmark::State& state)
 {
-    World world;
+    World world(10.0f);
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> at(1.0f, kSize - 1.0f);
     std::vector<Vector3> origins;

@@ -464,6 +464,8 @@ void PhysicsModule::RebuildStructure()
             s.object->setCollisionFlags(flags);
             if (flags != btCollisionObject::CF_STATIC_OBJECT)
                 s.object->setActivationState(DISABLE_DEACTIVATION);
+            else
+                s.object->setActivationState(ISLAND_SLEEPING);  // sleeping bodies resting on it cost nothing
             s.object->setFriction(c->material.dynamicFriction);
             s.object->setRestitution(c->material.bounciness);
             s.actor.layerBits = 1u << (c->gameObject()->layer & 31);
