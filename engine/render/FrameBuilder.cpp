@@ -43,6 +43,26 @@ std::size_t FrameBuilder::KeyHash::operator()(const Key& k) const noexcept
     return h ^ static_cast<std::size_t>(k.subMesh) * 0x100000001b3ULL;
 }
 
+namespace
+{
+/// A batch of one queued draw that cannot share (per-draw properties or an instance buffer).
+template <class Queued>
+DrawBatch& OwnBatch(DrawList& out, const Mesh* mesh, const Queued& q)
+{
+    if (out.used == out.batches.size())
+        out.batches.emplace_back();
+    DrawBatch& b = out.batches[out.used++];
+    b = DrawBatch{};
+    b.mesh = mesh;
+    b.subMesh = q.subMesh;
+    b.material = q.material.get();
+    b.properties = q.properties.empty() ? nullptr : &q.properties;
+    b.castShadows = q.castShadows;
+    b.transparent = b.material->renderQueue >= 3000;
+    return b;
+}
+}  // namespace
+
 DrawBatch& FrameBuilder::BatchFor(const Key& key, DrawList& out)
 {
     auto [it, added] = index_.try_emplace(key, out.used);
@@ -138,33 +158,14 @@ void FrameBuilder::Build(const Matrix4x4& viewProjection, const Vector3& cameraP
             if (!frustum.Intersects(q.bounds))
                 continue;
             // Buffer draws keep their own batch: the instance data lives in the buffer.
-            if (out.used == out.batches.size())
-                out.batches.emplace_back();
-            DrawBatch& b = out.batches[out.used++];
-            b = DrawBatch{};
-            b.mesh = mesh;
-            b.subMesh = q.subMesh;
-            b.material = q.material.get();
-            b.properties = q.properties.empty() ? nullptr : &q.properties;
+            DrawBatch& b = OwnBatch(out, mesh, q);
             b.buffer = q.buffer.get();
             b.bufferCount = q.instanceCount;
-            b.castShadows = q.castShadows;
-            b.transparent = b.material->renderQueue >= 3000;
             continue;
         }
         if (!q.properties.empty())
         {
-            if (out.used == out.batches.size())
-                out.batches.emplace_back();
-            DrawBatch& b = out.batches[out.used++];
-            b = DrawBatch{};
-            b.mesh = mesh;
-            b.subMesh = q.subMesh;
-            b.material = q.material.get();
-            b.properties = &q.properties;
-            b.castShadows = q.castShadows;
-            b.transparent = b.material->renderQueue >= 3000;
-            b.matrices = q.matrices;
+            OwnBatch(out, mesh, q).matrices = q.matrices;
             continue;
         }
         DrawBatch& b = BatchFor({mesh, q.subMesh, q.material.get()}, out);
