@@ -2,7 +2,4 @@
 
 #include "core/CoreTypes.h"
 
-void RegisterGameTypes()
-{
-    RegisterCoreTypes();
-}
+void RegisterGameTypes() { RegisterCoreTypes(); }

@@ -40,9 +40,8 @@ struct Options
 
 void Usage()
 {
-    std::fprintf(stderr,
-                 "usage: lavoura [--map NAME] [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR]\n"
-                 "               [--log FILE] [--screenshot FILE] [--record FILE] [--replay FILE]\n");
+    std::fprintf(stderr, "usage: lavoura [--map NAME] [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR]\n"
+                         "               [--log FILE] [--screenshot FILE] [--record FILE] [--replay FILE]\n");
 }
 
 std::optional<Options> Parse(int argc, char** argv)
@@ -51,7 +50,8 @@ std::optional<Options> Parse(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
     {
         std::string a = argv[i];
-        auto value = [&](std::string& out) {
+        auto value = [&](std::string& out)
+        {
             if (i + 1 >= argc)
                 return false;
             out = argv[++i];
@@ -91,7 +91,7 @@ std::optional<Options> Parse(int argc, char** argv)
     }
     return o;
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -14,7 +14,7 @@ namespace
 class Empty : public engine::Behaviour
 {
     ENGINE_COMPONENT(Empty, engine::Behaviour)
-protected:
+  protected:
     void Update() override { benchmark::DoNotOptimize(this); }
 };
 
@@ -55,20 +55,19 @@ void BM_Load5000ObjectScene(benchmark::State& state)
             objects.push_back(std::move(o));
         }
         std::ofstream(dir / "scenes" / "big.json") << engine::Json{{"objects", objects}}.dump();
-        std::ofstream(dir / "scenes" / "index.json")
-            << R"({"scenes": [{"name": "Big", "file": "scenes/big.json"}]})";
+        std::ofstream(dir / "scenes" / "index.json") << R"({"scenes": [{"name": "Big", "file": "scenes/big.json"}]})";
     }
     engine::testing::HarnessOptions o = Bare();
     o.contentDir = dir.string();
     engine::testing::Harness h(o);
     for (auto _ : state)
     {
-        engine::Resources::ClearCache();  // read and parse the file each time, as a real load does
+        engine::Resources::ClearCache(); // read and parse the file each time, as a real load does
         benchmark::DoNotOptimize(h.LoadScene("Big"));
     }
     fs::remove_all(dir);
 }
 BENCHMARK(BM_Load5000ObjectScene)->Unit(benchmark::kMillisecond);
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

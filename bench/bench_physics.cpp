@@ -18,7 +18,7 @@ using namespace engine;
 namespace
 {
 constexpr float kSize = 512.0f;
-constexpr int kGrid = 129;  // 4 m cells, 32768 triangles
+constexpr int kGrid = 129; // 4 m cells, 32768 triangles
 
 float Height(float x, float z) { return 2.0f * std::sin(x * 0.02f) * std::cos(z * 0.015f); }
 
@@ -76,7 +76,7 @@ struct World
         harness.Step(static_cast<int>(settleSeconds / 0.02f), 0.02f);
     }
 };
-}  // namespace
+} // namespace
 
 // The boxes have come to rest and most sleep, as props on a farm do; the cars drive on.
 static void BM_FixedStep(benchmark::State& state)

@@ -24,7 +24,7 @@ Camera* AddCamera(Vector3 pos, Vector3 lookAt)
     g->transform()->LookAt(lookAt);
     return g->AddComponent<Camera>();
 }
-}  // namespace
+} // namespace
 
 // CPU side of a frame: cull 10,000 renderers against a camera and group them into instanced batches.
 static void BM_CullAndBatch10000Renderers(benchmark::State& state)
@@ -86,7 +86,7 @@ static void BM_HundredThousandPlantsFrame(benchmark::State& state)
     {
         Graphics::DrawMeshInstanced(plant, 0, mat, matrices);
         h.Step();
-        benchmark::DoNotOptimize(render->ReadFrame());  // waits for the rasteriser to finish
+        benchmark::DoNotOptimize(render->ReadFrame()); // waits for the rasteriser to finish
     }
     state.counters["instances"] = static_cast<double>(render->lastFrameStats().instances);
 }

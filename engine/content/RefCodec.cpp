@@ -42,7 +42,8 @@ Json WriteRefPath(const Object* target, WriteContext& ctx)
 void Codec<Variant>::Write(Json& out, const Variant& v, WriteContext& ctx)
 {
     std::visit(
-        [&](const auto& x) {
+        [&](const auto& x)
+        {
             using X = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<X, std::monostate>)
                 out = nullptr;
@@ -171,7 +172,8 @@ void Codec<LayerMask>::Read(const Json& in, LayerMask& m, ReadContext& ctx)
         m.value = static_cast<unsigned int>(in.get<long long>());
         return;
     }
-    auto one = [&](const std::string& name, unsigned int& bits) {
+    auto one = [&](const std::string& name, unsigned int& bits)
+    {
         if (name == "Everything")
             bits = 0xFFFFFFFFu;
         else if (name == "Nothing")
@@ -198,4 +200,4 @@ void Codec<LayerMask>::Read(const Json& in, LayerMask& m, ReadContext& ctx)
         return ctx.Warn("expected a layer name, a list of names or a number");
     m.value = bits;
 }
-}  // namespace engine
+} // namespace engine

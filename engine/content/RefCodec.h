@@ -12,8 +12,7 @@ namespace engine
 GameObject* ResolveRefObject(const Json& in, ReadContext& ctx, std::string& componentType);
 Json WriteRefPath(const Object* target, WriteContext& ctx);
 
-template <class T>
-struct Codec<Ref<T>>
+template <class T> struct Codec<Ref<T>>
 {
     static void Write(Json& out, const Ref<T>& v, WriteContext& ctx)
     {
@@ -50,26 +49,23 @@ struct Codec<Ref<T>>
     }
 };
 
-template <>
-struct Codec<PersistentEvent>
+template <> struct Codec<PersistentEvent>
 {
     static void Write(Json& out, const PersistentEvent& e, WriteContext& ctx);
     static void Read(const Json& in, PersistentEvent& e, ReadContext& ctx);
 };
 
 /// Layer masks read from a number, a layer name, a list of names, "Everything" or "Nothing".
-template <>
-struct Codec<LayerMask>
+template <> struct Codec<LayerMask>
 {
     static void Write(Json& out, const LayerMask& m, WriteContext& ctx);
     static void Read(const Json& in, LayerMask& m, ReadContext& ctx);
 };
 
 /// Variant values in listener arguments.
-template <>
-struct Codec<Variant>
+template <> struct Codec<Variant>
 {
     static void Write(Json& out, const Variant& v, WriteContext& ctx);
     static void Read(const Json& in, Variant& v, ReadContext& ctx);
 };
-}  // namespace engine
+} // namespace engine

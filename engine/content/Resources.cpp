@@ -41,7 +41,7 @@ bool SafeRelative(const std::string& path)
             return false;
     return true;
 }
-}  // namespace
+} // namespace
 
 std::string Template::name() const
 {
@@ -68,10 +68,7 @@ void Resources::SetContentDir(const std::string& dir)
     ClearCache();
 }
 
-const std::string& Resources::ContentDir()
-{
-    return contentDir();
-}
+const std::string& Resources::ContentDir() { return contentDir(); }
 
 void Resources::ClearCache()
 {
@@ -171,7 +168,7 @@ Json WriteAssetRef(const std::shared_ptr<Asset>& asset, WriteContext& ctx)
         return Json{{"$asset", table.size() - 1}};
     }
     if (asset->assetPath.empty())
-        return nullptr;  // made at run time; nothing in content names it
+        return nullptr; // made at run time; nothing in content names it
     return asset->assetPath;
 }
 
@@ -266,19 +263,21 @@ GameObject* Instantiate(const GameObject* original, Transform* parent)
 void InitContent(const std::string& dir)
 {
     Resources::SetContentDir(dir);
-    Resources::RegisterLoader<Template>([](const std::string& path) -> std::shared_ptr<Asset> {
-        auto j = Resources::ReadJson(path);
-        if (!j)
-            return nullptr;
-        auto t = std::make_shared<Template>();
-        t->tree = j->is_object() && j->contains("object") ? (*j)["object"] : *j;
-        if (!t->tree.is_object())
+    Resources::RegisterLoader<Template>(
+        [](const std::string& path) -> std::shared_ptr<Asset>
         {
-            Log::Warning(path + ": a template holds one object");
-            return nullptr;
-        }
-        return t;
-    });
+            auto j = Resources::ReadJson(path);
+            if (!j)
+                return nullptr;
+            auto t = std::make_shared<Template>();
+            t->tree = j->is_object() && j->contains("object") ? (*j)["object"] : *j;
+            if (!t->tree.is_object())
+            {
+                Log::Warning(path + ": a template holds one object");
+                return nullptr;
+            }
+            return t;
+        });
     RegisterType<Transform>();
     RegisterType<Behaviour>();
     Layers::Reset();
@@ -298,4 +297,4 @@ void InitContent(const std::string& dir)
     if (SceneManager* sm = SceneManager::Instance())
         sm->SetSceneList(std::move(entries));
 }
-}  // namespace engine
+} // namespace engine

@@ -17,8 +17,8 @@ class Transform;
 /// An object tree kept as data (a template); Instantiate builds copies of it.
 class Template : public Asset
 {
-public:
-    Json tree;          ///< one object as a scene file writes it
+  public:
+    Json tree; ///< one object as a scene file writes it
     std::string name() const;
 };
 
@@ -26,33 +26,29 @@ public:
 /// Paths never leave the folder: ".." and absolute paths are refused.
 class Resources
 {
-public:
+  public:
     using Loader = std::function<std::shared_ptr<Asset>(const std::string& path)>;
 
     /// Registers how to load one asset type; the loader gets the checked path.
-    template <class T>
-    static void RegisterLoader(Loader loader)
+    template <class T> static void RegisterLoader(Loader loader)
     {
         loaders()[std::type_index(typeid(T))] = std::move(loader);
     }
     /// How to make one asset type from an inline JSON object in a scene file.
     using InlineLoader = std::function<std::shared_ptr<Asset>(const Json& in, ReadContext& ctx)>;
-    template <class T>
-    static void RegisterInlineLoader(InlineLoader loader)
+    template <class T> static void RegisterInlineLoader(InlineLoader loader)
     {
         inlineLoaders()[std::type_index(typeid(T))] = std::move(loader);
     }
     static std::shared_ptr<Asset> LoadInline(std::type_index type, const Json& in, ReadContext& ctx);
 
-    template <class T>
-    static std::shared_ptr<T> Load(const std::string& path)
+    template <class T> static std::shared_ptr<T> Load(const std::string& path)
     {
         return std::dynamic_pointer_cast<T>(LoadTyped(std::type_index(typeid(T)), path));
     }
     static std::shared_ptr<Asset> LoadTyped(std::type_index type, const std::string& path);
     /// A data record (JSON file) read straight into T; null with a log line when missing or bad.
-    template <class T>
-    static std::shared_ptr<T> LoadRecord(const std::string& path)
+    template <class T> static std::shared_ptr<T> LoadRecord(const std::string& path)
     {
         auto j = ReadJson(path);
         if (!j)
@@ -72,7 +68,7 @@ public:
     static void SetContentDir(const std::string& dir);
     static const std::string& ContentDir();
 
-private:
+  private:
     static std::unordered_map<std::type_index, Loader>& loaders();
     static std::unordered_map<std::type_index, InlineLoader>& inlineLoaders();
 };
@@ -85,4 +81,4 @@ GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
-}  // namespace engine
+} // namespace engine

@@ -18,7 +18,7 @@ constexpr int kMaxTemplateDepth = 16;
 /// so references may point anywhere in the file.
 class Builder
 {
-public:
+  public:
     Builder(Scene& scene, std::string file, const std::vector<std::shared_ptr<Asset>>* shared)
         : scene_(scene), file_(std::move(file)), shared_(shared)
     {
@@ -110,7 +110,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Pending
     {
         Ref<Component> component;
@@ -154,8 +154,8 @@ private:
 
     void ApplyObjectKeys(GameObject& g, const Json& obj)
     {
-        static const char* const known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                            "components", "children", "template", "overrides"};
+        static const char* const known[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                            "scale", "components", "children", "template", "overrides"};
         ReadContext ctx;
         ctx.file = file_;
         ctx.path.push_back(g.name());
@@ -288,7 +288,7 @@ void CollectObjects(const Json& doc, std::vector<const Json*>& out, const std::s
             CollectObjects(*j, out, inc.get<std::string>(), keep, depth + 1);
         }
 }
-}  // namespace
+} // namespace
 
 bool LoadSceneFile(Scene& scene, const std::string& file)
 {
@@ -326,7 +326,8 @@ Json SerializeObject(const GameObject& root, std::vector<std::shared_ptr<Asset>>
 {
     std::vector<GameObject*> order;
     // Same depth-first order the builder creates in, so "~n" names the n-th copy.
-    std::function<void(GameObject*)> collect = [&](GameObject* g) {
+    std::function<void(GameObject*)> collect = [&](GameObject* g)
+    {
         order.push_back(g);
         for (Transform* c : g->transform()->children())
             if (!c->gameObject()->destroyPending())
@@ -342,7 +343,8 @@ Json SerializeObject(const GameObject& root, std::vector<std::shared_ptr<Asset>>
     }
     WriteContext ctx;
     ctx.sharedAssets = sharedAssets;
-    ctx.objectPath = [&](const Object* o) -> std::string {
+    ctx.objectPath = [&](const Object* o) -> std::string
+    {
         auto it = names.find(o);
         if (it != names.end())
             return it->second;
@@ -352,7 +354,8 @@ Json SerializeObject(const GameObject& root, std::vector<std::shared_ptr<Asset>>
                    std::to_string(c->gameObject()->id().generation) + "#" + c->GetType().name;
         return id;
     };
-    std::function<Json(GameObject*)> write = [&](GameObject* g) {
+    std::function<Json(GameObject*)> write = [&](GameObject* g)
+    {
         Json j = Json::object();
         j["name"] = g->name();
         j["tag"] = g->tag;
@@ -385,4 +388,4 @@ Json SerializeObject(const GameObject& root, std::vector<std::shared_ptr<Asset>>
     };
     return write(const_cast<GameObject*>(&root));
 }
-}  // namespace engine
+} // namespace engine

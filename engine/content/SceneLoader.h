@@ -25,4 +25,4 @@ GameObject* BuildObject(Scene& scene, const Json& tree, Transform* parent, const
 
 /// Writes a live object tree in scene-file form; references inside the tree stay inside a copy built from it.
 Json SerializeObject(const GameObject& root, std::vector<std::shared_ptr<class Asset>>* sharedAssets);
-}  // namespace engine
+} // namespace engine

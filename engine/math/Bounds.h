@@ -39,4 +39,4 @@ struct Bounds
     Vector3 ClosestPoint(const Vector3& p) const { return Vector3::Max(min(), Vector3::Min(max(), p)); }
     bool operator==(const Bounds&) const = default;
 };
-}  // namespace engine
+} // namespace engine

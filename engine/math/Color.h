@@ -55,4 +55,4 @@ struct Rgba8
     }
     Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 };
-}  // namespace engine
+} // namespace engine

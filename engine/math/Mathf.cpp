@@ -2,8 +2,7 @@
 
 namespace engine
 {
-float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                        float maxSpeed)
+float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed)
 {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
@@ -54,7 +53,7 @@ int Perm(int i)
         67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
     return p[i & 255];
 }
-}  // namespace
+} // namespace
 
 float Mathf::PerlinNoise(float x, float y)
 {
@@ -70,7 +69,7 @@ float Mathf::PerlinNoise(float x, float y)
     float x2 = LerpUnclamped(Grad(ab, xf, yf - 1), Grad(bb, xf - 1, yf - 1), u);
     return Clamp01((LerpUnclamped(x1, x2, v) + 1.0f) * 0.5f);
 }
-}  // namespace engine
+} // namespace engine
 
 #include "engine/math/Vector3.h"
 namespace engine
@@ -94,4 +93,4 @@ Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vecto
     }
     return output;
 }
-}  // namespace engine
+} // namespace engine

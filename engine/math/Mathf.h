@@ -30,10 +30,7 @@ struct Mathf
         return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
     }
     /// Wraps t into [0, length).
-    static float Repeat(float t, float length)
-    {
-        return Clamp(t - std::floor(t / length) * length, 0.0f, length);
-    }
+    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
     static float PingPong(float t, float length)
     {
         t = Repeat(t, length * 2.0f);
@@ -77,7 +74,7 @@ struct Mathf
         return SmoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
     }
     /// Half-to-even rounding, as the game's money and percentages need (never std::round).
-    static float Round(float v) { return std::nearbyint(v); }  // default FP mode: ties to even
+    static float Round(float v) { return std::nearbyint(v); } // default FP mode: ties to even
     static double Round(double v) { return std::nearbyint(v); }
     static int RoundToInt(float v) { return static_cast<int>(Round(v)); }
     static int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
@@ -85,4 +82,4 @@ struct Mathf
     static bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
     static float PerlinNoise(float x, float y);
 };
-}  // namespace engine
+} // namespace engine

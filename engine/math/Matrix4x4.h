@@ -23,8 +23,8 @@ struct Matrix4x4
     float operator()(int row, int col) const { return m[col * 4 + row]; }
     Matrix4x4 operator*(const Matrix4x4& o) const;
     Vector4 operator*(const Vector4& v) const;
-    Vector3 MultiplyPoint(const Vector3& p) const;      ///< with perspective divide
-    Vector3 MultiplyPoint3x4(const Vector3& p) const;   ///< affine only
+    Vector3 MultiplyPoint(const Vector3& p) const;    ///< with perspective divide
+    Vector3 MultiplyPoint3x4(const Vector3& p) const; ///< affine only
     Vector3 MultiplyVector(const Vector3& v) const;
     Matrix4x4 inverse() const;
     Matrix4x4 transpose() const;
@@ -33,4 +33,4 @@ struct Matrix4x4
     Quaternion rotation() const;
     bool operator==(const Matrix4x4& o) const;
 };
-}  // namespace engine
+} // namespace engine

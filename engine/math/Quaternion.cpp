@@ -4,8 +4,7 @@ namespace engine
 {
 namespace
 {
-Quaternion FromMatrix(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
-                      float m22)
+Quaternion FromMatrix(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21, float m22)
 {
     Quaternion q;
     float trace = m00 + m11 + m22;
@@ -53,7 +52,7 @@ float WrapDegrees(float d)
         d -= 360.0f;
     return d;
 }
-}  // namespace
+} // namespace
 
 Quaternion Quaternion::AngleAxis(float angleDeg, const Vector3& axis)
 {
@@ -195,4 +194,4 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
         return to;
     return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
 }
-}  // namespace engine
+} // namespace engine

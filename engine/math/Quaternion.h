@@ -37,4 +37,4 @@ struct Quaternion
     Vector3 operator*(const Vector3& v) const;
     constexpr bool operator==(const Quaternion&) const = default;
 };
-}  // namespace engine
+} // namespace engine

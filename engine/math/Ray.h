@@ -13,4 +13,4 @@ struct Ray
     Ray(const Vector3& o, const Vector3& d) : origin(o), direction(d.normalized()) {}
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
-}  // namespace engine
+} // namespace engine

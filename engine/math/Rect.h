@@ -19,10 +19,7 @@ struct Rect
     Vector2 size() const { return {width, height}; }
     Vector2 position() const { return {x, y}; }
     bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
-    bool Overlaps(const Rect& o) const
-    {
-        return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax();
-    }
+    bool Overlaps(const Rect& o) const { return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax(); }
     bool operator==(const Rect&) const = default;
 };
-}  // namespace engine
+} // namespace engine

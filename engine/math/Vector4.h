@@ -15,4 +15,4 @@ struct Vector4
     constexpr Vector4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }
     Vector3 xyz() const { return {x, y, z}; }
 };
-}  // namespace engine
+} // namespace engine

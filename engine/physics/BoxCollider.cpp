@@ -32,4 +32,4 @@ std::unique_ptr<detail::ShapeHolder> BoxCollider::BuildShape(const Vector3& scal
     h->offset = bt::ToBt(Vector3::Scale(center, scale));
     return h;
 }
-}  // namespace engine
+} // namespace engine

@@ -7,13 +7,13 @@ namespace engine
 class BoxCollider : public Collider
 {
     ENGINE_COMPONENT(BoxCollider, Collider)
-public:
+  public:
     Vector3 center;
     Vector3 size = Vector3::one();
     static void Reflect(TypeInfo<BoxCollider>& type);
 
-protected:
+  protected:
     void GetShapeKey(ShapeKey& key) const override;
     std::unique_ptr<detail::ShapeHolder> BuildShape(const Vector3& scale) const override;
 };
-}  // namespace engine
+} // namespace engine

@@ -21,7 +21,7 @@ std::unique_ptr<btCollisionShape> MakeCapsule(int axis, float radius, float tota
         return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
     return std::make_unique<btCapsuleShape>(radius, cylinder);
 }
-}  // namespace detail
+} // namespace detail
 
 void CapsuleCollider::Reflect(TypeInfo<CapsuleCollider>& type)
 {
@@ -50,4 +50,4 @@ std::unique_ptr<detail::ShapeHolder> CapsuleCollider::BuildShape(const Vector3& 
     h->offset = bt::ToBt(Vector3::Scale(center, scale));
     return h;
 }
-}  // namespace engine
+} // namespace engine

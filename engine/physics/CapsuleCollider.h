@@ -7,15 +7,15 @@ namespace engine
 class CapsuleCollider : public Collider
 {
     ENGINE_COMPONENT(CapsuleCollider, Collider)
-public:
+  public:
     Vector3 center;
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1;
     static void Reflect(TypeInfo<CapsuleCollider>& type);
 
-protected:
+  protected:
     void GetShapeKey(ShapeKey& key) const override;
     std::unique_ptr<detail::ShapeHolder> BuildShape(const Vector3& scale) const override;
 };
-}  // namespace engine
+} // namespace engine

@@ -64,12 +64,12 @@ struct Sweep : btCollisionWorld::ClosestConvexResultCallback
 struct SweepResult
 {
     bool hit = false;
-    float distance = 0.0f;  // travelled before contact
+    float distance = 0.0f; // travelled before contact
     Vector3 normal;
     Vector3 point;
     Collider* collider = nullptr;
 };
-}  // namespace
+} // namespace
 
 void CharacterController::Reflect(TypeInfo<CharacterController>& type)
 {
@@ -115,7 +115,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
     Vector3 pos = start;
     std::vector<SweepResult> touched;
 
-    auto sweep = [&](const Vector3& delta) {
+    auto sweep = [&](const Vector3& delta)
+    {
         SweepResult out;
         float length = delta.magnitude();
         if (length < 1e-6f)
@@ -140,7 +141,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
     };
     // Moves along delta up to the first contact, keeping skinWidth clear (the sweep looks skinWidth further, so
     // the capsule never ends touching); returns the contact.
-    auto advance = [&](const Vector3& delta) {
+    auto advance = [&](const Vector3& delta)
+    {
         float length = delta.magnitude();
         if (length < 1e-6f)
             return SweepResult{};
@@ -156,7 +158,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
     float cosLimit = std::cos(slopeLimit * Mathf::Deg2Rad);
     // The round bottom meets a step's edge at a steep angle; a walkable top just inside the edge holds it,
     // if the edge is no higher than a step.
-    auto StandsOnEdge = [&](const SweepResult& r) {
+    auto StandsOnEdge = [&](const SweepResult& r)
+    {
         if (r.point.y - start.y > stepOffset + skinWidth)
             return false;
         Vector3 inward = -Vector3(r.normal.x, 0.0f, r.normal.z).normalized() * 0.02f;
@@ -258,4 +261,4 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
     }
     return flags;
 }
-}  // namespace engine
+} // namespace engine

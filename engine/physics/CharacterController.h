@@ -10,11 +10,11 @@ namespace engine
 class CharacterController : public Collider
 {
     ENGINE_COMPONENT(CharacterController, Collider)
-public:
+  public:
     Vector3 center;
     float height = 2.0f;
     float radius = 0.5f;
-    float slopeLimit = 45.0f;  ///< degrees
+    float slopeLimit = 45.0f; ///< degrees
     float stepOffset = 0.3f;
     float skinWidth = 0.08f;
     float minMoveDistance = 0.001f;
@@ -29,12 +29,12 @@ public:
     /// Velocity of the last Move (motion done over the frame time).
     const Vector3& velocity() const { return velocity_; }
 
-protected:
+  protected:
     void GetShapeKey(ShapeKey& key) const override;
     std::unique_ptr<detail::ShapeHolder> BuildShape(const Vector3& scale) const override;
 
-private:
+  private:
     CollisionFlags flags_ = CollisionFlags::None;
     Vector3 velocity_;
 };
-}  // namespace engine
+} // namespace engine

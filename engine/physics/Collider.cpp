@@ -79,4 +79,4 @@ void Collider::OnTransformParentChanged()
 }
 
 bool Collider::SurfaceAt(int, const Vector3&, Vector2&, Vector3&) const { return false; }
-}  // namespace engine
+} // namespace engine

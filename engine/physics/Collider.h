@@ -15,7 +15,7 @@ namespace detail
 struct Access;
 struct ColliderState;
 struct ShapeHolder;
-}  // namespace detail
+} // namespace detail
 
 /// Surface friction of a collider. Bullet keeps one coefficient, so the dynamic value is used.
 struct PhysicMaterial
@@ -54,7 +54,7 @@ struct ShapeKey
 class Collider : public Component
 {
     ENGINE_COMPONENT(Collider, Component)
-public:
+  public:
     bool isTrigger = false;
     PhysicMaterial material;
 
@@ -67,7 +67,7 @@ public:
     /// World-space bounds as Bullet sees them after the last sync; empty while not in the world.
     Bounds bounds() const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -80,10 +80,10 @@ protected:
     /// triangle; false when the shape has no surface data.
     virtual bool SurfaceAt(int triangle, const Vector3& localPoint, Vector2& uv, Vector3& barycentric) const;
 
-private:
+  private:
     friend class PhysicsModule;
     friend struct detail::Access;
     friend class Physics;
     std::unique_ptr<detail::ColliderState> state_;
 };
-}  // namespace engine
+} // namespace engine

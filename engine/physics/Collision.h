@@ -15,7 +15,7 @@ class CharacterController;
 struct ContactPoint
 {
     Vector3 point;
-    Vector3 normal;  ///< points from the other collider towards this one
+    Vector3 normal; ///< points from the other collider towards this one
     float separation = 0.0f;
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
@@ -24,12 +24,12 @@ struct ContactPoint
 /// What a collision callback receives: the other side of the pair and how hard they met.
 struct Collision
 {
-    Collider* collider = nullptr;    ///< the other collider
-    Rigidbody* rigidbody = nullptr;  ///< the other collider's body, if any
+    Collider* collider = nullptr;   ///< the other collider
+    Rigidbody* rigidbody = nullptr; ///< the other collider's body, if any
     Transform* transform = nullptr;
     GameObject* gameObject = nullptr;
-    Vector3 relativeVelocity;  ///< velocity of the other side relative to this one, at the first contact
-    Vector3 impulse;           ///< total impulse the solver applied over the contacts this step
+    Vector3 relativeVelocity; ///< velocity of the other side relative to this one, at the first contact
+    Vector3 impulse;          ///< total impulse the solver applied over the contacts this step
     std::vector<ContactPoint> contacts;
 
     int contactCount() const { return static_cast<int>(contacts.size()); }
@@ -63,4 +63,4 @@ struct ControllerColliderHit
     Vector3 moveDirection;
     float moveLength = 0.0f;
 };
-}  // namespace engine
+} // namespace engine

@@ -45,7 +45,7 @@ float WrapRadians(float deg)
     float d = std::remainder(deg, 360.0f);
     return d * Mathf::Deg2Rad;
 }
-}  // namespace
+} // namespace
 
 void SoftJointLimit::Reflect(TypeInfo<SoftJointLimit>& type) { type.Field("limit", &SoftJointLimit::limit); }
 
@@ -117,7 +117,8 @@ void ConfigurableJoint::Refresh(PhysicsModule&)
     btTransform frameB = b.getWorldTransform().inverse() * worldB;
     c->setFrames(frameA, frameB);
 
-    auto linear = [&](int i, ConfigurableJointMotion m, const JointDrive& drive, float target) {
+    auto linear = [&](int i, ConfigurableJointMotion m, const JointDrive& drive, float target)
+    {
         float l = std::fabs(linearLimit.limit);
         if (m == ConfigurableJointMotion::Locked)
             c->setLimit(i, 0, 0);
@@ -132,7 +133,8 @@ void ConfigurableJoint::Refresh(PhysicsModule&)
     linear(2, zMotion, zDrive, targetPosition.z);
 
     Vector3 targetEuler = targetRotation.eulerAngles();
-    auto angular = [&](int i, ConfigurableJointMotion m, float lo, float hi, const JointDrive& drive, float target) {
+    auto angular = [&](int i, ConfigurableJointMotion m, float lo, float hi, const JointDrive& drive, float target)
+    {
         if (m == ConfigurableJointMotion::Locked)
             c->setLimit(i, 0, 0);
         else if (m == ConfigurableJointMotion::Limited)
@@ -141,9 +143,10 @@ void ConfigurableJoint::Refresh(PhysicsModule&)
             c->setLimit(i, 1, -1);
         Drive(*c, i, m, drive, target);
     };
-    angular(3, angularXMotion, lowAngularXLimit.limit, highAngularXLimit.limit, angularXDrive, WrapRadians(targetEuler.x));
+    angular(3, angularXMotion, lowAngularXLimit.limit, highAngularXLimit.limit, angularXDrive,
+            WrapRadians(targetEuler.x));
     float y = std::fabs(angularYLimit.limit), z = std::fabs(angularZLimit.limit);
     angular(4, angularYMotion, -y, y, angularYZDrive, WrapRadians(targetEuler.y));
     angular(5, angularZMotion, -z, z, angularYZDrive, WrapRadians(targetEuler.z));
 }
-}  // namespace engine
+} // namespace engine

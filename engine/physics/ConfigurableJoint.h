@@ -23,7 +23,7 @@ struct JointDrive
 {
     float positionSpring = 0.0f;
     float positionDamper = 0.0f;
-    float maximumForce = 3.402823e38f;  ///< kept for content; Bullet's springs have no force cap
+    float maximumForce = 3.402823e38f; ///< kept for content; Bullet's springs have no force cap
     static void Reflect(TypeInfo<JointDrive>& type);
 };
 
@@ -32,7 +32,7 @@ struct JointDrive
 class ConfigurableJoint : public Joint
 {
     ENGINE_COMPONENT(ConfigurableJoint, Joint)
-public:
+  public:
     Vector3 secondaryAxis = Vector3::up();
     ConfigurableJointMotion xMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion yMotion = ConfigurableJointMotion::Free;
@@ -55,12 +55,12 @@ public:
 
     static void Reflect(TypeInfo<ConfigurableJoint>& type);
 
-protected:
+  protected:
     std::unique_ptr<btTypedConstraint> Build(PhysicsModule& module) override;
     void Refresh(PhysicsModule& module) override;
 
-private:
-    Quaternion connectedBasis_;               // joint basis in the connected body's frame, fixed at build
-    btTypedConstraint* building_ = nullptr;  // the one being built
+  private:
+    Quaternion connectedBasis_;             // joint basis in the connected body's frame, fixed at build
+    btTypedConstraint* building_ = nullptr; // the one being built
 };
-}  // namespace engine
+} // namespace engine

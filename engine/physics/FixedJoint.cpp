@@ -17,4 +17,4 @@ std::unique_ptr<btTypedConstraint> FixedJoint::Build(PhysicsModule&)
     btTransform frameB = b.getWorldTransform().inverse() * a.getWorldTransform();
     return std::make_unique<btFixedConstraint>(a, b, frameA, frameB);
 }
-}  // namespace engine
+} // namespace engine

@@ -7,11 +7,11 @@ namespace engine
 class FixedJoint : public Joint
 {
     ENGINE_COMPONENT(FixedJoint, Joint)
-public:
+  public:
     static void Reflect(TypeInfo<FixedJoint>& type);
 
-protected:
+  protected:
     std::unique_ptr<btTypedConstraint> Build(PhysicsModule& module) override;
     void Refresh(PhysicsModule&) override {}
 };
-}  // namespace engine
+} // namespace engine

@@ -60,4 +60,4 @@ void Joint::Release(PhysicsModule& module)
     builtA_ = nullptr;
     builtB_ = nullptr;
 }
-}  // namespace engine
+} // namespace engine

@@ -22,10 +22,10 @@ class PhysicsModule;
 class Joint : public Component
 {
     ENGINE_COMPONENT(Joint, Component)
-public:
+  public:
     Ref<Rigidbody> connectedBody;
-    Vector3 anchor;           ///< in this object's local frame
-    Vector3 connectedAnchor;  ///< in the connected body's local frame (world when none)
+    Vector3 anchor;          ///< in this object's local frame
+    Vector3 connectedAnchor; ///< in the connected body's local frame (world when none)
     bool autoConfigureConnectedAnchor = true;
     Vector3 axis = Vector3::right();
     float breakForce = std::numeric_limits<float>::infinity();
@@ -45,7 +45,7 @@ public:
     Vector3 currentForce() const;
     Vector3 currentTorque() const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -57,7 +57,7 @@ protected:
 
     btTypedConstraint* constraint() const { return constraint_.get(); }
 
-private:
+  private:
     friend class PhysicsModule;
     friend struct detail::Access;
     void Release(PhysicsModule& module);
@@ -69,4 +69,4 @@ private:
     bool broken_ = false;
     bool warnedMassScale_ = false;
 };
-}  // namespace engine
+} // namespace engine

@@ -24,7 +24,7 @@ bool Barycentric(const Vector3& a, const Vector3& b, const Vector3& c, const Vec
     w = {1.0f - v - u, v, u};
     return true;
 }
-}  // namespace detail
+} // namespace detail
 
 void MeshCollider::Reflect(TypeInfo<MeshCollider>& type) { type.Field("convex", &MeshCollider::convex); }
 
@@ -100,4 +100,4 @@ bool MeshCollider::SurfaceAt(int triangle, const Vector3& p, Vector2& uv, Vector
         uv = mesh_->uv[i0] * barycentric.x + mesh_->uv[i1] * barycentric.y + mesh_->uv[i2] * barycentric.z;
     return true;
 }
-}  // namespace engine
+} // namespace engine

@@ -12,7 +12,7 @@ struct CollisionMesh
 {
     std::vector<Vector3> vertices;
     std::vector<int> triangles;
-    std::vector<Vector2> uv;  ///< empty, or one per vertex
+    std::vector<Vector2> uv; ///< empty, or one per vertex
 };
 
 /// A triangle mesh (a surface: rays report the texture coordinate of the triangle they hit) or, with convex
@@ -20,7 +20,7 @@ struct CollisionMesh
 class MeshCollider : public Collider
 {
     ENGINE_COMPONENT(MeshCollider, Collider)
-public:
+  public:
     bool convex = false;
     static void Reflect(TypeInfo<MeshCollider>& type);
 
@@ -29,13 +29,13 @@ public:
     /// Rebuilds the shape at the next step (vertex edits).
     void MarkMeshChanged() { ++meshVersion_; }
 
-protected:
+  protected:
     void GetShapeKey(ShapeKey& key) const override;
     std::unique_ptr<detail::ShapeHolder> BuildShape(const Vector3& scale) const override;
     bool SurfaceAt(int triangle, const Vector3& localPoint, Vector2& uv, Vector3& barycentric) const override;
 
-private:
+  private:
     std::shared_ptr<CollisionMesh> mesh_;
     std::uint64_t meshVersion_ = 1;
 };
-}  // namespace engine
+} // namespace engine

@@ -17,7 +17,7 @@ using detail::Actor;
 
 namespace
 {
-constexpr float kLongest = 1e6f;  // "unlimited" rays stop here
+constexpr float kLongest = 1e6f; // "unlimited" rays stop here
 
 /// The compound child a hit belongs to, and the triangle for mesh and terrain shapes.
 void ResolveShape(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info, int& child, int& tri)
@@ -84,7 +84,8 @@ bool StartsInside(const btCollisionObject* o, int child, const btVector3& origin
 
 bool HitTriggers(QueryTriggerInteraction q)
 {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
 }
 
 bool ProxyPasses(const btBroadphaseProxy* proxy, unsigned int mask, bool triggers)
@@ -127,7 +128,8 @@ struct RayFilter
     bool triggers = true;
     btVector3 origin;
 
-    Collider* Accept(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info, int& child, int& tri) const
+    Collider* Accept(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info, int& child,
+                     int& tri) const
     {
         ResolveShape(o, info, child, tri);
         Collider* c = module->ColliderOf(o, child);
@@ -261,7 +263,7 @@ std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform&
 }
 
 float Length(float maxDistance) { return std::isfinite(maxDistance) ? std::min(maxDistance, kLongest) : kLongest; }
-}  // namespace
+} // namespace
 
 Vector3 Physics::gravity()
 {
@@ -373,4 +375,4 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
     box.setMargin(0);
     return Overlap(box, bt::ToBt(center, orientation), mask, triggers);
 }
-}  // namespace engine
+} // namespace engine

@@ -28,10 +28,10 @@ struct RayHit
     Vector3 normal;
     float distance = 0.0f;
     Collider* collider = nullptr;
-    Rigidbody* rigidbody = nullptr;  ///< the collider's body, if any
-    Transform* transform = nullptr;  ///< the body's transform if there is one, else the collider's
-    int triangleIndex = -1;          ///< mesh and terrain colliders only
-    Vector2 textureCoord;            ///< barycentric over the triangle on mesh colliders; (0, 0) elsewhere
+    Rigidbody* rigidbody = nullptr; ///< the collider's body, if any
+    Transform* transform = nullptr; ///< the body's transform if there is one, else the collider's
+    int triangleIndex = -1;         ///< mesh and terrain colliders only
+    Vector2 textureCoord;           ///< barycentric over the triangle on mesh colliders; (0, 0) elsewhere
     Vector3 barycentricCoordinate;
 };
 
@@ -41,7 +41,7 @@ struct RayHit
 /// not hit that collider. Nothing is hit when no physics module is installed.
 class Physics
 {
-public:
+  public:
     /// Every layer but "Ignore Raycast" (2).
     static constexpr unsigned int kDefaultRaycastLayers = ~(1u << 2);
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -76,4 +76,4 @@ public:
     /// Pushes every moved transform and changed collider into the world now.
     static void SyncTransforms();
 };
-}  // namespace engine
+} // namespace engine

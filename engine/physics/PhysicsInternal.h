@@ -18,24 +18,24 @@ struct Actor
 {
     enum class Kind
     {
-        Standalone,  // a static collider, a trigger or a character controller
+        Standalone, // a static collider, a trigger or a character controller
         Body,
     };
     Kind kind = Kind::Standalone;
-    Collider* collider = nullptr;      // Standalone
-    Rigidbody* body = nullptr;         // Body, or the body a trigger rides on
-    std::vector<Collider*> children;   // Body: compound child index -> collider
-    unsigned int layerBits = 0;        // layers of the colliders it holds
+    Collider* collider = nullptr;    // Standalone
+    Rigidbody* body = nullptr;       // Body, or the body a trigger rides on
+    std::vector<Collider*> children; // Body: compound child index -> collider
+    unsigned int layerBits = 0;      // layers of the colliders it holds
 };
 
 /// A built shape with whatever it borrows (mesh arrays, height samples).
 struct ShapeHolder
 {
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionShape> inner;  // wrapped by shape (scaled meshes)
+    std::unique_ptr<btCollisionShape> inner; // wrapped by shape (scaled meshes)
     std::unique_ptr<btStridingMeshInterface> meshInterface;
     std::shared_ptr<const void> keep;
-    btVector3 offset{0, 0, 0};  // shape origin in the collider's scaled frame
+    btVector3 offset{0, 0, 0}; // shape origin in the collider's scaled frame
 };
 
 struct ColliderState
@@ -49,10 +49,10 @@ struct ColliderState
     Actor actor;
     std::uint64_t syncedVersion = 0;
     // Compound membership.
-    Rigidbody* owner = nullptr;     // body whose compound holds it
-    Rigidbody* attached = nullptr;  // body it rides on (triggers included)
+    Rigidbody* owner = nullptr;    // body whose compound holds it
+    Rigidbody* attached = nullptr; // body it rides on (triggers included)
     int childIndex = -1;
-    btTransform childPose = btTransform::getIdentity();  // in the body's object frame, before the COM shift
+    btTransform childPose = btTransform::getIdentity(); // in the body's object frame, before the COM shift
     bool warnedConcave = false;
     bool isController = false;
     bool builtTrigger = false;
@@ -65,7 +65,7 @@ struct BodyState
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     Actor actor;
-    btVector3 com{0, 0, 0};  // centre of mass in the object's frame
+    btVector3 com{0, 0, 0}; // centre of mass in the object's frame
     btVector3 inertia{1, 1, 1};
     bool explicitCom = false;
     Vector3 explicitComValue;
@@ -99,7 +99,7 @@ struct PairRecord
     bool trigger = false;
     std::uint64_t lastStep = 0;
     bool entered = false;
-    Collision forA;  // as seen by a (collider = b)
+    Collision forA; // as seen by a (collider = b)
     Collision forB;
 };
 
@@ -116,7 +116,7 @@ struct WorldParts
 
 btTransform ObjectPose(const Transform& t);
 Actor* ActorOf(const btCollisionObject* o);
-}  // namespace engine::detail
+} // namespace engine::detail
 
 namespace engine::detail
 {
@@ -132,4 +132,4 @@ struct Access
         return c.SurfaceAt(tri, p, uv, bary);
     }
 };
-}  // namespace engine::detail
+} // namespace engine::detail

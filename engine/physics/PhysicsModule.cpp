@@ -30,11 +30,11 @@ namespace detail
 {
 btTransform ObjectPose(const Transform& t) { return bt::ToBt(t.position(), t.rotation()); }
 Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
-}  // namespace detail
+} // namespace detail
 
 namespace
 {
-constexpr float kContactSlop = 1e-3f;  // contact points closer than this count as touching
+constexpr float kContactSlop = 1e-3f; // contact points closer than this count as touching
 
 bool LayersCollide(unsigned int a, unsigned int b)
 {
@@ -165,7 +165,7 @@ Vector3 BodyPointVelocity(const Collider* c, const btVector3& p)
     const auto& s = Access::Of(*b);
     return bt::FromBt(s.preLinear + s.preAngular.cross(p - s.body->getCenterOfMassPosition()));
 }
-}  // namespace
+} // namespace
 
 PhysicsModule::PhysicsModule() : parts_(std::make_unique<detail::WorldParts>())
 {
@@ -339,7 +339,10 @@ void PhysicsModule::Add(WheelCollider* w)
     if (std::find(wheels_.begin(), wheels_.end(), w) == wheels_.end())
         wheels_.push_back(w);
 }
-void PhysicsModule::Remove(WheelCollider* w) { wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), w), wheels_.end()); }
+void PhysicsModule::Remove(WheelCollider* w)
+{
+    wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), w), wheels_.end());
+}
 
 void PhysicsModule::Add(Joint* j)
 {
@@ -411,7 +414,8 @@ void PhysicsModule::RebuildStructure()
 {
     structureDirty_ = false;
     // Parents before children, so nested bodies write their poses in a stable order.
-    auto depth = [](const Component* c) {
+    auto depth = [](const Component* c)
+    {
         int d = 0;
         for (Transform* t = c->transform()->parent(); t; t = t->parent())
             ++d;
@@ -465,12 +469,12 @@ void PhysicsModule::RebuildStructure()
             if (flags != btCollisionObject::CF_STATIC_OBJECT)
                 s.object->setActivationState(DISABLE_DEACTIVATION);
             else
-                s.object->setActivationState(ISLAND_SLEEPING);  // sleeping bodies resting on it cost nothing
+                s.object->setActivationState(ISLAND_SLEEPING); // sleeping bodies resting on it cost nothing
             s.object->setFriction(c->material.dynamicFriction);
             s.object->setRestitution(c->material.bounciness);
             s.actor.layerBits = 1u << (c->gameObject()->layer & 31);
             s.builtLayer = c->gameObject()->layer;
-            s.syncedVersion = 0;  // placed by SyncStandalone below
+            s.syncedVersion = 0; // placed by SyncStandalone below
             SyncStandalone(*c);
             parts_->world->addCollisionObject(s.object.get());
         }
@@ -516,7 +520,7 @@ void PhysicsModule::SyncStandalone(Collider& c)
     s.syncedVersion = t->version();
     btTransform frame = detail::ObjectPose(*t);
     if (s.isController)
-        frame.setRotation(btQuaternion::getIdentity());  // the capsule stays upright
+        frame.setRotation(btQuaternion::getIdentity()); // the capsule stays upright
     s.object->setWorldTransform(frame * btTransform(btQuaternion::getIdentity(), s.shape->offset));
     if (s.object->getBroadphaseHandle())
         parts_->world->updateSingleAabb(s.object.get());
@@ -563,7 +567,8 @@ void PhysicsModule::RebuildCompound(Rigidbody& b)
         if (cs.shape->shape->isConcave() && !b.isKinematic && !cs.warnedConcave)
         {
             cs.warnedConcave = true;
-            Log::Warning("MeshCollider '" + c->name() + "' is not convex but moves with a dynamic body; it will only "
+            Log::Warning("MeshCollider '" + c->name() +
+                         "' is not convex but moves with a dynamic body; it will only "
                          "meet convex shapes");
         }
         cs.childPose = chain;
@@ -594,9 +599,10 @@ void PhysicsModule::RebuildCompound(Rigidbody& b)
         float mi = m * p.weight / totalWeight;
         btVector3 size = p.extents * 2.0f;
         btVector3 d = p.center - com;
-        inertia += btVector3(mi / 12.0f * (size.y() * size.y() + size.z() * size.z()) + mi * (d.y() * d.y() + d.z() * d.z()),
-                             mi / 12.0f * (size.x() * size.x() + size.z() * size.z()) + mi * (d.x() * d.x() + d.z() * d.z()),
-                             mi / 12.0f * (size.x() * size.x() + size.y() * size.y()) + mi * (d.x() * d.x() + d.y() * d.y()));
+        inertia +=
+            btVector3(mi / 12.0f * (size.y() * size.y() + size.z() * size.z()) + mi * (d.y() * d.y() + d.z() * d.z()),
+                      mi / 12.0f * (size.x() * size.x() + size.z() * size.z()) + mi * (d.x() * d.x() + d.z() * d.z()),
+                      mi / 12.0f * (size.x() * size.x() + size.y() * size.y()) + mi * (d.x() * d.x() + d.y() * d.y()));
     }
     if (parts.empty())
         inertia = btVector3(1, 1, 1) * (0.1f * m);
@@ -624,7 +630,7 @@ void PhysicsModule::RebuildCompound(Rigidbody& b)
     btTransform world = objectPose * btTransform(btQuaternion::getIdentity(), com);
     s.body->setWorldTransform(world);
     s.body->setInterpolationWorldTransform(world);
-    s.mass = -1.0f;  // re-applies mass and kinematic state
+    s.mass = -1.0f; // re-applies mass and kinematic state
     SyncBody(b, lastDt_);
     parts_->world->addRigidBody(s.body.get());
     s.inWorld = true;
@@ -650,7 +656,7 @@ void PhysicsModule::SyncBody(Rigidbody& b, float)
         if (b.isKinematic)
         {
             body.setMassProps(0, btVector3(0, 0, 0));
-            body.updateInertiaTensor();  // else the solver still turns it with the old inertia
+            body.updateInertiaTensor(); // else the solver still turns it with the old inertia
             body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             body.setLinearVelocity(btVector3(0, 0, 0));
             body.setAngularVelocity(btVector3(0, 0, 0));
@@ -742,9 +748,9 @@ void PhysicsModule::SyncBody(Rigidbody& b, float)
         if (!(chain == cs.childPose) && s.compound && cs.childIndex >= 0)
         {
             cs.childPose = chain;
-            s.compound->updateChildTransform(
-                cs.childIndex, btTransform(btQuaternion::getIdentity(), -s.com) * chain *
-                                   btTransform(btQuaternion::getIdentity(), cs.shape->offset));
+            s.compound->updateChildTransform(cs.childIndex,
+                                             btTransform(btQuaternion::getIdentity(), -s.com) * chain *
+                                                 btTransform(btQuaternion::getIdentity(), cs.shape->offset));
             body.activate(true);
         }
     }
@@ -956,9 +962,7 @@ void PhysicsModule::CollectPairs()
             if (!trigger)
             {
                 // Collision callbacks need a simulated body on one side; controllers report their own hits.
-                auto dynamicBody = [](const detail::ColliderState& s) {
-                    return s.owner && !s.owner->isKinematic;
-                };
+                auto dynamicBody = [](const detail::ColliderState& s) { return s.owner && !s.owner->isKinematic; };
                 if (s0.isController || s1.isController || (!dynamicBody(s0) && !dynamicBody(s1)))
                     continue;
             }
@@ -986,7 +990,8 @@ void PhysicsModule::CollectPairs()
                     }
                     btVector3 mid = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
                     Vector3 rel = BodyPointVelocity(b, mid) - BodyPointVelocity(a, mid);
-                    auto fill = [](Collision& col, Collider* other, const Vector3& relative) {
+                    auto fill = [](Collision& col, Collider* other, const Vector3& relative)
+                    {
                         col.collider = other;
                         col.rigidbody = Access::Of(*other).attached;
                         col.gameObject = other->gameObject();
@@ -1016,7 +1021,7 @@ void PhysicsModule::Dispatch()
 {
     struct Event
     {
-        int kind;  // 0 enter, 1 stay, 2 exit
+        int kind; // 0 enter, 1 stay, 2 exit
         std::uint64_t key;
         Ref<Collider> a, b;
         bool trigger;
@@ -1083,14 +1088,16 @@ void PhysicsModule::DeliverTrigger(int kind, Collider* self, Collider* other)
     {
         if (!c->isActiveAndEnabled() || c->destroyPending())
             continue;
-        CallSafely("trigger callback", c, [&] {
-            if (kind == 0)
-                Hooks::OnTriggerEnter(*c, other);
-            else if (kind == 1)
-                Hooks::OnTriggerStay(*c, other);
-            else
-                Hooks::OnTriggerExit(*c, other);
-        });
+        CallSafely("trigger callback", c,
+                   [&]
+                   {
+                       if (kind == 0)
+                           Hooks::OnTriggerEnter(*c, other);
+                       else if (kind == 1)
+                           Hooks::OnTriggerStay(*c, other);
+                       else
+                           Hooks::OnTriggerExit(*c, other);
+                   });
     }
 }
 
@@ -1100,14 +1107,16 @@ void PhysicsModule::DeliverCollision(int kind, Collider* self, const Collision& 
     {
         if (!c->isActiveAndEnabled() || c->destroyPending())
             continue;
-        CallSafely("collision callback", c, [&] {
-            if (kind == 0)
-                Hooks::OnCollisionEnter(*c, collision);
-            else if (kind == 1)
-                Hooks::OnCollisionStay(*c, collision);
-            else
-                Hooks::OnCollisionExit(*c, collision);
-        });
+        CallSafely("collision callback", c,
+                   [&]
+                   {
+                       if (kind == 0)
+                           Hooks::OnCollisionEnter(*c, collision);
+                       else if (kind == 1)
+                           Hooks::OnCollisionStay(*c, collision);
+                       else
+                           Hooks::OnCollisionExit(*c, collision);
+                   });
     }
 }
 
@@ -1170,4 +1179,4 @@ void InstallPhysicsModule(Runtime& runtime, bool)
     if (!runtime.GetModule<PhysicsModule>())
         runtime.AddModule(std::make_unique<PhysicsModule>());
 }
-}  // namespace engine
+} // namespace engine

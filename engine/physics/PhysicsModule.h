@@ -23,7 +23,7 @@ namespace detail
 {
 struct WorldParts;
 struct PairRecord;
-}  // namespace detail
+} // namespace detail
 
 /// Owns the Bullet world. Each fixed step: push moved transforms and changed colliders into Bullet, run the
 /// wheels, apply our damping, step the world once by dt, write body poses back to their transforms, then
@@ -31,7 +31,7 @@ struct PairRecord;
 /// OnEnable and leave in OnDisable.
 class PhysicsModule : public RuntimeModule
 {
-public:
+  public:
     PhysicsModule();
     ~PhysicsModule() override;
 
@@ -68,7 +68,7 @@ public:
     static bool Accepts(const Collider* c, unsigned int mask, bool hitTriggers);
     void MoveController(CharacterController& cc);
 
-private:
+  private:
     void RebuildStructure();
     void SyncBody(Rigidbody& b, float dt);
     void SyncStandalone(Collider& c);
@@ -104,4 +104,4 @@ private:
 void RegisterPhysicsTypes();
 /// Registers the types and adds the physics module to the runtime.
 void InstallPhysicsModule(Runtime& runtime, bool headless);
-}  // namespace engine
+} // namespace engine

@@ -10,7 +10,7 @@ namespace
 {
 /// Bullet's body once it is in the world, else null (fields are then kept until it is).
 btRigidBody* Live(const std::unique_ptr<detail::BodyState>& s) { return s->registered ? s->body.get() : nullptr; }
-}  // namespace
+} // namespace
 
 Rigidbody::Rigidbody() : state_(std::make_unique<detail::BodyState>()) {}
 Rigidbody::~Rigidbody()
@@ -125,8 +125,14 @@ void Rigidbody::ApplyForce(const Vector3& force, const Vector3* worldPoint, Forc
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) { ApplyForce(force, nullptr, mode); }
-void Rigidbody::AddRelativeForce(const Vector3& f, ForceMode mode) { ApplyForce(transform()->TransformDirection(f), nullptr, mode); }
-void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& p, ForceMode mode) { ApplyForce(force, &p, mode); }
+void Rigidbody::AddRelativeForce(const Vector3& f, ForceMode mode)
+{
+    ApplyForce(transform()->TransformDirection(f), nullptr, mode);
+}
+void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& p, ForceMode mode)
+{
+    ApplyForce(force, &p, mode);
+}
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode)
 {
@@ -210,4 +216,4 @@ void Rigidbody::WakeUp()
     if (btRigidBody* b = Live(state_))
         b->activate(true);
 }
-}  // namespace engine
+} // namespace engine

@@ -10,14 +10,14 @@ namespace detail
 {
 struct Access;
 struct BodyState;
-}
+} // namespace detail
 
 enum class ForceMode
 {
-    Force,           ///< newtons, over the step
-    Acceleration,    ///< m/s², over the step, whatever the mass
-    Impulse,         ///< N·s, at once
-    VelocityChange,  ///< m/s, at once, whatever the mass
+    Force,          ///< newtons, over the step
+    Acceleration,   ///< m/s², over the step, whatever the mass
+    Impulse,        ///< N·s, at once
+    VelocityChange, ///< m/s, at once, whatever the mass
 };
 
 /// Axes a body may not move or turn along (world axes), as bits.
@@ -42,7 +42,7 @@ inline RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstrain
 enum class RigidbodyInterpolation
 {
     None,
-    Interpolate,  ///< drawn between the last two steps' poses
+    Interpolate, ///< drawn between the last two steps' poses
 };
 
 /// A simulated body made of the colliders on its object and its descendants (down to the next body).
@@ -51,7 +51,7 @@ enum class RigidbodyInterpolation
 class Rigidbody : public Component
 {
     ENGINE_COMPONENT(Rigidbody, Component)
-public:
+  public:
     float mass = 1.0f;
     float drag = 0.0f;
     float angularDrag = 0.05f;
@@ -93,20 +93,20 @@ public:
     void Sleep();
     void WakeUp();
 
-private:
+  private:
     friend class PhysicsModule;
     friend struct detail::Access;
     friend class Physics;
     friend class WheelCollider;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
     void OnTransformParentChanged() override;
 
-private:
+  private:
     void ApplyForce(const Vector3& force, const Vector3* worldPoint, ForceMode mode);
     std::unique_ptr<detail::BodyState> state_;
 };
-}  // namespace engine
+} // namespace engine

@@ -27,4 +27,4 @@ std::unique_ptr<detail::ShapeHolder> SphereCollider::BuildShape(const Vector3& s
     h->offset = bt::ToBt(Vector3::Scale(center, scale));
     return h;
 }
-}  // namespace engine
+} // namespace engine

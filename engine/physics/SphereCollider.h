@@ -7,13 +7,13 @@ namespace engine
 class SphereCollider : public Collider
 {
     ENGINE_COMPONENT(SphereCollider, Collider)
-public:
+  public:
     Vector3 center;
     float radius = 0.5f;
     static void Reflect(TypeInfo<SphereCollider>& type);
 
-protected:
+  protected:
     void GetShapeKey(ShapeKey& key) const override;
     std::unique_ptr<detail::ShapeHolder> BuildShape(const Vector3& scale) const override;
 };
-}  // namespace engine
+} // namespace engine

@@ -16,7 +16,8 @@ void TerrainCollider::Reflect(TypeInfo<TerrainCollider>&) {}
 void TerrainCollider::SetHeights(int resolution, const Vector3& size, std::vector<float> heights)
 {
     ++version_;
-    if (resolution < 2 || heights.size() != static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution) ||
+    if (resolution < 2 ||
+        heights.size() != static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution) ||
         size.x <= 0.0f || size.z <= 0.0f)
     {
         Log::Warning("TerrainCollider '" + name() + "': " + std::to_string(heights.size()) +
@@ -79,4 +80,4 @@ bool TerrainCollider::SurfaceAt(int, const Vector3& p, Vector2& uv, Vector3&) co
     uv = {std::clamp(p.x / size_.x, 0.0f, 1.0f), std::clamp(p.z / size_.z, 0.0f, 1.0f)};
     return true;
 }
-}  // namespace engine
+} // namespace engine

@@ -10,7 +10,7 @@ namespace engine
 class TerrainCollider : public Collider
 {
     ENGINE_COMPONENT(TerrainCollider, Collider)
-public:
+  public:
     static void Reflect(TypeInfo<TerrainCollider>& type);
 
     /// Heights must hold resolution * resolution values; anything else logs and leaves the collider empty.
@@ -19,15 +19,15 @@ public:
     const Vector3& size() const { return size_; }
     float SampleHeight(float localX, float localZ) const;
 
-protected:
+  protected:
     void GetShapeKey(ShapeKey& key) const override;
     std::unique_ptr<detail::ShapeHolder> BuildShape(const Vector3& scale) const override;
     bool SurfaceAt(int triangle, const Vector3& localPoint, Vector2& uv, Vector3& barycentric) const override;
 
-private:
+  private:
     int resolution_ = 0;
     Vector3 size_;
     std::shared_ptr<std::vector<float>> heights_;
     std::uint64_t version_ = 0;
 };
-}  // namespace engine
+} // namespace engine

@@ -17,7 +17,7 @@ using detail::Actor;
 namespace
 {
 constexpr int kSubsteps = 5;
-constexpr float kMinLongSpeed = 0.5f;  // m/s: keeps slip ratios finite near standstill
+constexpr float kMinLongSpeed = 0.5f; // m/s: keeps slip ratios finite near standstill
 constexpr float kMinLatSpeed = 0.5f;
 
 /// The ground under a wheel: anything solid whose layer meets the wheel's, except its own body.
@@ -51,7 +51,7 @@ struct GroundRay : btCollisionWorld::ClosestRayResultCallback
 };
 
 float SignOf(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
-}  // namespace
+} // namespace
 
 void JointSpring::Reflect(TypeInfo<JointSpring>& type)
 {
@@ -120,7 +120,8 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const
     Vector3 up = rot * Vector3::up();
     float travel = std::max(0.0f, suspensionDistance);
     position = t->TransformPoint(center) - up * (travel - compression_);
-    rotation = rot * Quaternion::AngleAxis(steerAngle, Vector3::up()) * Quaternion::AngleAxis(spinAngle_, Vector3::right());
+    rotation =
+        rot * Quaternion::AngleAxis(steerAngle, Vector3::up()) * Quaternion::AngleAxis(spinAngle_, Vector3::right());
 }
 
 void WheelCollider::ClearContact()
@@ -188,8 +189,10 @@ void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass)
     // Velocities relative to the ground body (if it moves).
     btVector3 comWorld = body.getCenterOfMassPosition();
     Rigidbody* groundBody = ray.collider->attachedRigidbody();
-    btRigidBody* ground = groundBody && Access::Of(*groundBody).registered ? Access::Of(*groundBody).body.get() : nullptr;
-    auto groundVelocity = [&](const Vector3& at) {
+    btRigidBody* ground =
+        groundBody && Access::Of(*groundBody).registered ? Access::Of(*groundBody).body.get() : nullptr;
+    auto groundVelocity = [&](const Vector3& at)
+    {
         return ground ? bt::FromBt(ground->getVelocityInLocalPoint(bt::ToBt(at) - ground->getCenterOfMassPosition()))
                       : Vector3{};
     };
@@ -200,7 +203,8 @@ void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass)
     float g = bt::FromBt(module.world().getGravity()).magnitude();
     float compressionRate = -Vector3::Dot(vHard, up);
     float rest = Mathf::Clamp01(suspensionSpring.targetPosition) * travel;
-    float load = sprungMass * g + suspensionSpring.spring * (compression_ - rest) + suspensionSpring.damper * compressionRate;
+    float load =
+        sprungMass * g + suspensionSpring.spring * (compression_ - rest) + suspensionSpring.damper * compressionRate;
     load = std::max(0.0f, load);
 
     // Contact frame.
@@ -219,12 +223,14 @@ void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass)
     float den = std::max(std::fabs(vx), kMinLongSpeed);
     float slope = std::min(load * forwardFriction.InitialSlope() / den, mEff / dt);
     float k = h / inertia;
-    auto tyre = [&](float w) {
+    auto tyre = [&](float w)
+    {
         float slip = w * r - vx;
         float grip = std::min(slope * std::fabs(slip), forwardFriction.Evaluate(std::fabs(slip) / den) * load);
         return SignOf(slip) * grip;
     };
-    auto solve = [&](float torque) {
+    auto solve = [&](float torque)
+    {
         float free = omega_ + k * torque;
         float lo = std::min(free, vx / r), hi = std::max(free, vx / r);
         float fLo = lo - free + k * r * tyre(lo);
@@ -292,4 +298,4 @@ void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass)
     hit_.collider = ray.collider;
     spinAngle_ = std::fmod(spinAngle_ + omega_ * dt * Mathf::Rad2Deg, 360.0f);
 }
-}  // namespace engine
+} // namespace engine

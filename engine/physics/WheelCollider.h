@@ -32,7 +32,7 @@ struct WheelHit
     Vector3 sidewaysDir;
     float force = 0.0f;        ///< suspension load, newtons
     float forwardSlip = 0.0f;  ///< negative while driving, positive while braking
-    float sidewaysSlip = 0.0f;  ///< slip angle, radians
+    float sidewaysSlip = 0.0f; ///< slip angle, radians
     Collider* collider = nullptr;
 };
 
@@ -42,7 +42,7 @@ struct WheelHit
 class WheelCollider : public Component
 {
     ENGINE_COMPONENT(WheelCollider, Component)
-public:
+  public:
     Vector3 center;
     float radius = 0.5f;
     float mass = 20.0f;
@@ -52,9 +52,9 @@ public:
     JointSpring suspensionSpring;
     WheelFrictionCurve forwardFriction;
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
-    float motorTorque = 0.0f;  ///< N·m
-    float brakeTorque = 0.0f;  ///< N·m, never reverses the wheel
-    float steerAngle = 0.0f;   ///< degrees about the object's up axis
+    float motorTorque = 0.0f; ///< N·m
+    float brakeTorque = 0.0f; ///< N·m, never reverses the wheel
+    float steerAngle = 0.0f;  ///< degrees about the object's up axis
 
     WheelCollider();
     ~WheelCollider() override;
@@ -70,13 +70,13 @@ public:
     /// Load carried by this wheel at rest (the body's mass shared among its enabled wheels).
     float sprungMass() const { return sprungMass_; }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
     void OnTransformParentChanged() override;
 
-private:
+  private:
     friend class PhysicsModule;
     friend struct detail::Access;
     /// Casts, computes and applies this step's forces (before the world step).
@@ -88,9 +88,9 @@ private:
     bool registered_ = false;
     bool grounded_ = false;
     WheelHit hit_;
-    float omega_ = 0.0f;        // rad/s
-    float spinAngle_ = 0.0f;    // degrees, for the drawn pose
-    float compression_ = 0.0f;  // metres of travel used
+    float omega_ = 0.0f;       // rad/s
+    float spinAngle_ = 0.0f;   // degrees, for the drawn pose
+    float compression_ = 0.0f; // metres of travel used
     float sprungMass_ = 0.0f;
 };
-}  // namespace engine
+} // namespace engine

@@ -22,7 +22,7 @@ float WheelFrictionCurve::Evaluate(float slip) const
     if (s <= es)
     {
         float t = s / es;
-        value = extremumValue * t * (2.0f - t);  // zero slope at the extremum
+        value = extremumValue * t * (2.0f - t); // zero slope at the extremum
     }
     else if (s < as)
     {
@@ -38,4 +38,4 @@ float WheelFrictionCurve::InitialSlope() const
 {
     return std::max(0.0f, 2.0f * extremumValue / std::max(extremumSlip, 1e-4f) * stiffness);
 }
-}  // namespace engine
+} // namespace engine

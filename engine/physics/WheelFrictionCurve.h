@@ -19,4 +19,4 @@ struct WheelFrictionCurve
     /// Slope of the curve at zero slip (stiffness included).
     float InitialSlope() const;
 };
-}  // namespace engine
+} // namespace engine

@@ -29,25 +29,22 @@ bool ReadNumber(const Json& in, double& out);
 namespace detail
 {
 /// True when d is a whole number that T holds; converting anything else to T is undefined.
-template <class T>
-bool IsWholeIn(double d)
+template <class T> bool IsWholeIn(double d)
 {
     // max() + 1 is a power of two, exact in a double, even where max() itself is not.
     return d >= static_cast<double>(std::numeric_limits<T>::min()) &&
            d < static_cast<double>(std::numeric_limits<T>::max()) + 1.0 && d == std::trunc(d);
 }
-}  // namespace detail
+} // namespace detail
 
 /// Enum names: specialise with `static constexpr std::pair<E, const char*> kEntries[]` and
 /// `static constexpr bool kSaveAsNumber`. Without it an enum reads and writes as its number.
-template <class E>
-struct EnumTraits
+template <class E> struct EnumTraits
 {
     static constexpr bool kDefined = false;
 };
 
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_same_v<T, bool>>>
+template <class T> struct Codec<T, std::enable_if_t<std::is_same_v<T, bool>>>
 {
     static void Write(Json& out, const T& v, WriteContext&) { out = v; }
     static void Read(const Json& in, T& v, ReadContext& ctx)
@@ -61,8 +58,7 @@ struct Codec<T, std::enable_if_t<std::is_same_v<T, bool>>>
     }
 };
 
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
+template <class T> struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>
 {
     static void Write(Json& out, const T& v, WriteContext&) { out = v; }
     static void Read(const Json& in, T& v, ReadContext& ctx)
@@ -76,8 +72,7 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     }
 };
 
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>>
+template <class T> struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>>
 {
     static void Write(Json& out, const T& v, WriteContext&)
     {
@@ -95,8 +90,7 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>>
     }
 };
 
-template <>
-struct Codec<std::string>
+template <> struct Codec<std::string>
 {
     static void Write(Json& out, const std::string& v, WriteContext&) { out = v; }
     static void Read(const Json& in, std::string& v, ReadContext& ctx)
@@ -110,8 +104,7 @@ struct Codec<std::string>
     }
 };
 
-template <class E>
-struct Codec<E, std::enable_if_t<std::is_enum_v<E>>>
+template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>>
 {
     static void Write(Json& out, const E& v, WriteContext&)
     {
@@ -154,10 +147,12 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>>
 /// Reads n floats from an array or from an object with the given keys.
 bool ReadFloats(const Json& in, float* out, int n, const char* const* keys, ReadContext& ctx);
 
-template <>
-struct Codec<Vector2>
+template <> struct Codec<Vector2>
 {
-    static void Write(Json& out, const Vector2& v, WriteContext&) { out = Json::array({FloatJson(v.x), FloatJson(v.y)}); }
+    static void Write(Json& out, const Vector2& v, WriteContext&)
+    {
+        out = Json::array({FloatJson(v.x), FloatJson(v.y)});
+    }
     static void Read(const Json& in, Vector2& v, ReadContext& ctx)
     {
         static const char* const keys[] = {"x", "y"};
@@ -166,8 +161,7 @@ struct Codec<Vector2>
             v = {f[0], f[1]};
     }
 };
-template <>
-struct Codec<Vector3>
+template <> struct Codec<Vector3>
 {
     static void Write(Json& out, const Vector3& v, WriteContext&)
     {
@@ -181,8 +175,7 @@ struct Codec<Vector3>
             v = {f[0], f[1], f[2]};
     }
 };
-template <>
-struct Codec<Vector4>
+template <> struct Codec<Vector4>
 {
     static void Write(Json& out, const Vector4& v, WriteContext&)
     {
@@ -197,8 +190,7 @@ struct Codec<Vector4>
     }
 };
 /// Quaternions read from three Euler degrees [x, y, z] or four components [x, y, z, w]; written as four.
-template <>
-struct Codec<Quaternion>
+template <> struct Codec<Quaternion>
 {
     static void Write(Json& out, const Quaternion& q, WriteContext&)
     {
@@ -207,8 +199,7 @@ struct Codec<Quaternion>
     static void Read(const Json& in, Quaternion& q, ReadContext& ctx);
 };
 /// Colours read from [r, g, b(, a)] in 0..1, "#RRGGBB(AA)" or {r, g, b, a}.
-template <>
-struct Codec<Color>
+template <> struct Codec<Color>
 {
     static void Write(Json& out, const Color& c, WriteContext&)
     {
@@ -216,14 +207,12 @@ struct Codec<Color>
     }
     static void Read(const Json& in, Color& c, ReadContext& ctx);
 };
-template <>
-struct Codec<Rgba8>
+template <> struct Codec<Rgba8>
 {
     static void Write(Json& out, const Rgba8& c, WriteContext&) { out = Json::array({c.r, c.g, c.b, c.a}); }
     static void Read(const Json& in, Rgba8& c, ReadContext& ctx);
 };
-template <>
-struct Codec<Rect>
+template <> struct Codec<Rect>
 {
     static void Write(Json& out, const Rect& r, WriteContext&)
     {
@@ -238,8 +227,7 @@ struct Codec<Rect>
     }
 };
 
-template <class T>
-struct Codec<std::vector<T>>
+template <class T> struct Codec<std::vector<T>>
 {
     static void Write(Json& out, const std::vector<T>& v, WriteContext& ctx)
     {
@@ -270,8 +258,7 @@ struct Codec<std::vector<T>>
     }
 };
 
-template <class T>
-struct Codec<std::optional<T>>
+template <class T> struct Codec<std::optional<T>>
 {
     static void Write(Json& out, const std::optional<T>& v, WriteContext& ctx)
     {
@@ -292,8 +279,7 @@ struct Codec<std::optional<T>>
 
 /// Dictionaries with text keys are JSON objects; any other key type is a list of {key, value} pairs,
 /// which keeps float keys exact.
-template <class M>
-struct MapCodec
+template <class M> struct MapCodec
 {
     using K = typename M::key_type;
     using V = typename M::mapped_type;
@@ -359,8 +345,7 @@ struct MapCodec
         }
     }
 };
-template <class K, class V, class C, class A>
-struct Codec<std::map<K, V, C, A>> : MapCodec<std::map<K, V, C, A>>
+template <class K, class V, class C, class A> struct Codec<std::map<K, V, C, A>> : MapCodec<std::map<K, V, C, A>>
 {
 };
 template <class K, class V, class H, class E, class A>
@@ -369,8 +354,7 @@ struct Codec<std::unordered_map<K, V, H, E, A>> : MapCodec<std::unordered_map<K,
 };
 
 /// Reflected records: a JSON object of their fields; unknown keys are reported, absent ones keep defaults.
-template <class T>
-struct Codec<T, std::enable_if_t<detail::HasReflect<T> && !std::is_base_of_v<Object, T>>>
+template <class T> struct Codec<T, std::enable_if_t<detail::HasReflect<T> && !std::is_base_of_v<Object, T>>>
 {
     static void Write(Json& out, const T& v, WriteContext& ctx)
     {
@@ -444,8 +428,7 @@ struct Codec<std::shared_ptr<T>, std::enable_if_t<!std::is_base_of_v<Object, T> 
 Json WriteAssetRef(const std::shared_ptr<Asset>& asset, WriteContext& ctx);
 std::shared_ptr<Asset> ReadAssetRef(const Json& in, std::type_index type, ReadContext& ctx);
 
-template <class T>
-struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>>
+template <class T> struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>>
 {
     static void Write(Json& out, const std::shared_ptr<T>& v, WriteContext& ctx) { out = WriteAssetRef(v, ctx); }
     static void Read(const Json& in, std::shared_ptr<T>& v, ReadContext& ctx)
@@ -461,17 +444,12 @@ struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>>
     }
 };
 
-template <class T>
-Json ToJson(const T& value)
+template <class T> Json ToJson(const T& value)
 {
     Json out;
     WriteContext ctx;
     Codec<T>::Write(out, value, ctx);
     return out;
 }
-template <class T>
-void FromJson(const Json& in, T& value, ReadContext& ctx)
-{
-    Codec<T>::Read(in, value, ctx);
-}
-}  // namespace engine
+template <class T> void FromJson(const Json& in, T& value, ReadContext& ctx) { Codec<T>::Read(in, value, ctx); }
+} // namespace engine

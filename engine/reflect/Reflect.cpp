@@ -74,12 +74,9 @@ std::map<std::string, const TypeDesc*, std::less<>>& typeTable()
     static std::map<std::string, const TypeDesc*, std::less<>> table;
     return table;
 }
-}  // namespace
+} // namespace
 
-void TypeRegistry::Add(const TypeDesc& desc)
-{
-    typeTable()[desc.name] = &desc;
-}
+void TypeRegistry::Add(const TypeDesc& desc) { typeTable()[desc.name] = &desc; }
 
 const TypeDesc* TypeRegistry::Find(std::string_view name)
 {
@@ -256,7 +253,7 @@ bool ParseHexColor(const std::string& s, Color& c)
     c = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
     return true;
 }
-}  // namespace
+} // namespace
 
 void Codec<Color>::Read(const Json& in, Color& c, ReadContext& ctx)
 {
@@ -297,4 +294,4 @@ void Codec<Rgba8>::Read(const Json& in, Rgba8& c, ReadContext& ctx)
     c = {static_cast<std::uint8_t>(f[0]), static_cast<std::uint8_t>(f[1]), static_cast<std::uint8_t>(f[2]),
          static_cast<std::uint8_t>(f[3])};
 }
-}  // namespace engine
+} // namespace engine

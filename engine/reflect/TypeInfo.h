@@ -23,8 +23,8 @@ class Asset;
 
 struct ReadContext
 {
-    std::string file;                ///< content or save file being read
-    std::vector<std::string> path;   ///< field path inside it
+    std::string file;              ///< content or save file being read
+    std::vector<std::string> path; ///< field path inside it
     /// Finds an object by path (content files); null outside scene loading.
     std::function<GameObject*(const std::string& path)> findObject;
     /// Maps a layer name to its number; -1 when unknown.
@@ -47,8 +47,7 @@ struct WriteContext
 };
 
 /// JSON form of one C++ type. Specialised in Codec.h for every kind of field the game uses.
-template <class T, class Enable = void>
-struct Codec;
+template <class T, class Enable = void> struct Codec;
 
 /// A field of a reflected type: its name and how to read and write it on an instance.
 struct FieldDesc
@@ -79,14 +78,14 @@ struct MethodDesc
 /// Everything the engine knows of a component or record type.
 class TypeDesc
 {
-public:
+  public:
     std::string name;
     std::type_index cppType = typeid(void);
     const TypeDesc* base = nullptr;
     std::vector<FieldDesc> fields;
     std::vector<MethodDesc> methods;
     std::function<Object*()> createObject;                 ///< components
-    std::function<std::shared_ptr<Record>()> createRecord;  ///< polymorphic records
+    std::function<std::shared_ptr<Record>()> createRecord; ///< polymorphic records
 
     /// Looks through this type and its bases.
     const FieldDesc* FindField(std::string_view field) const;
@@ -97,35 +96,29 @@ public:
 };
 
 /// Builder handed to a type's static Reflect function.
-template <class T>
-class TypeInfo
+template <class T> class TypeInfo
 {
-public:
+  public:
     explicit TypeInfo(TypeDesc& desc) : desc_(desc) {}
 
-    template <class C, class F>
-    TypeInfo& Field(const char* name, F C::*member)
+    template <class C, class F> TypeInfo& Field(const char* name, F C::*member)
     {
         static_assert(std::is_base_of_v<C, T>, "field of another type");
         FieldDesc f;
         f.name = name;
-        f.read = [member](void* obj, const Json& in, ReadContext& ctx) {
-            Codec<F>::Read(in, static_cast<T*>(obj)->*member, ctx);
-        };
-        f.write = [member](const void* obj, Json& out, WriteContext& ctx) {
-            Codec<F>::Write(out, static_cast<const T*>(obj)->*member, ctx);
-        };
+        f.read = [member](void* obj, const Json& in, ReadContext& ctx)
+        { Codec<F>::Read(in, static_cast<T*>(obj)->*member, ctx); };
+        f.write = [member](const void* obj, Json& out, WriteContext& ctx)
+        { Codec<F>::Write(out, static_cast<const T*>(obj)->*member, ctx); };
         desc_.fields.push_back(std::move(f));
         return *this;
     }
 
-    template <class C, class R>
-    TypeInfo& Method(const char* name, R (C::*fn)())
+    template <class C, class R> TypeInfo& Method(const char* name, R (C::*fn)())
     {
         return AddMethod(name, ArgKind::None, [fn](Object* self, const Variant&) { (Self(self)->*fn)(); });
     }
-    template <class C, class R, class A>
-    TypeInfo& Method(const char* name, R (C::*fn)(A))
+    template <class C, class R, class A> TypeInfo& Method(const char* name, R (C::*fn)(A))
     {
         using Arg = std::remove_cvref_t<A>;
         if constexpr (std::is_same_v<Arg, bool>)
@@ -140,18 +133,19 @@ public:
             return AddMethod(name, ArgKind::Float,
                              [fn](Object* s, const Variant& v) { (Self(s)->*fn)(static_cast<Arg>(v.AsFloat())); });
         else if constexpr (std::is_same_v<Arg, std::string>)
-            return AddMethod(name, ArgKind::String, [fn](Object* s, const Variant& v) { (Self(s)->*fn)(v.AsString()); });
+            return AddMethod(name, ArgKind::String,
+                             [fn](Object* s, const Variant& v) { (Self(s)->*fn)(v.AsString()); });
         else if constexpr (std::is_pointer_v<Arg>)
-            return AddMethod(name, ArgKind::Object, [fn](Object* s, const Variant& v) {
-                (Self(s)->*fn)(dynamic_cast<Arg>(v.AsObject()));
-            });
+            return AddMethod(name, ArgKind::Object,
+                             [fn](Object* s, const Variant& v) { (Self(s)->*fn)(dynamic_cast<Arg>(v.AsObject())); });
         else
-            static_assert(sizeof(A) == 0, "a method called by name takes none or one int, float, string, bool or object");
+            static_assert(sizeof(A) == 0,
+                          "a method called by name takes none or one int, float, string, bool or object");
     }
 
     TypeDesc& desc() { return desc_; }
 
-private:
+  private:
     static T* Self(Object* o)
     {
         if constexpr (std::is_base_of_v<Object, T>)
@@ -170,7 +164,7 @@ private:
 /// Name to type, for scene files and polymorphic records.
 class TypeRegistry
 {
-public:
+  public:
     static void Add(const TypeDesc& desc);
     static const TypeDesc* Find(std::string_view name);
     static std::vector<const TypeDesc*> All();
@@ -179,22 +173,29 @@ public:
 namespace detail
 {
 template <class T>
-concept HasReflect = requires(TypeInfo<T>& t) { T::Reflect(t); };
+concept HasReflect = requires(TypeInfo<T>& t)
+{
+    T::Reflect(t);
+};
 template <class T>
-concept HasSuper = requires { typename T::Super; };
+concept HasSuper = requires
+{
+    typename T::Super;
+};
 template <class T>
-concept HasTypeName = requires { T::kTypeName; };
-}  // namespace detail
+concept HasTypeName = requires
+{
+    T::kTypeName;
+};
+} // namespace detail
 
-template <class T>
-const TypeDesc& TypeOf();
+template <class T> const TypeDesc& TypeOf();
 
 namespace detail
 {
-template <class T>
-TypeDesc* BuildType()
+template <class T> TypeDesc* BuildType()
 {
-    auto* d = new TypeDesc();  // lives for the process, like the type itself
+    auto* d = new TypeDesc(); // lives for the process, like the type itself
     if constexpr (HasTypeName<T>)
         d->name = T::kTypeName;
     else
@@ -216,47 +217,39 @@ TypeDesc* BuildType()
     }
     return d;
 }
-}  // namespace detail
+} // namespace detail
 
-template <class T>
-const TypeDesc& TypeOf()
+template <class T> const TypeDesc& TypeOf()
 {
     static const TypeDesc* desc = detail::BuildType<T>();
     return *desc;
 }
 
 /// Makes a type known by name to scene files and polymorphic lists.
-template <class T>
-void RegisterType()
-{
-    TypeRegistry::Add(TypeOf<T>());
-}
+template <class T> void RegisterType() { TypeRegistry::Add(TypeOf<T>()); }
 
 /// Base of records that are stored in polymorphic lists (each element keeps its kind).
 class Record
 {
-public:
+  public:
     using Super = Record;
     static constexpr const char* kTypeName = "Record";
     virtual ~Record() = default;
     virtual const TypeDesc& GetRecordType() const { return TypeOf<Record>(); }
 };
 
-#define ENGINE_RECORD(Type, Base)                                                                   \
-public:                                                                                             \
-    using Super = Base;                                                                             \
-    static constexpr const char* kTypeName = #Type;                                                 \
-    const ::engine::TypeDesc& GetRecordType() const override { return ::engine::TypeOf<Type>(); }  \
-                                                                                                    \
-private:
+#define ENGINE_RECORD(Type, Base)                                                                                      \
+  public:                                                                                                              \
+    using Super = Base;                                                                                                \
+    static constexpr const char* kTypeName = #Type;                                                                    \
+    const ::engine::TypeDesc& GetRecordType() const override { return ::engine::TypeOf<Type>(); }                      \
+                                                                                                                       \
+  private:
 
 /// Writes and reads a whole reflected value as JSON.
-template <class T>
-Json ToJson(const T& value);
-template <class T>
-void FromJson(const Json& in, T& value, ReadContext& ctx);
-template <class T>
-void FromJson(const Json& in, T& value)
+template <class T> Json ToJson(const T& value);
+template <class T> void FromJson(const Json& in, T& value, ReadContext& ctx);
+template <class T> void FromJson(const Json& in, T& value)
 {
     ReadContext ctx;
     FromJson(in, value, ctx);
@@ -265,6 +258,6 @@ void FromJson(const Json& in, T& value)
 /// Reads the fields present in `in` onto a reflected instance; absent fields keep their values.
 void ReadFields(const TypeDesc& type, void* obj, const Json& in, ReadContext& ctx, bool warnUnknown = true);
 void WriteFields(const TypeDesc& type, const void* obj, Json& out, WriteContext& ctx);
-}  // namespace engine
+} // namespace engine
 
 #include "engine/reflect/Codec.h"

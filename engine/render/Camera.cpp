@@ -15,7 +15,7 @@ std::vector<Camera*>& registry()
     return all;
 }
 std::uint64_t nextOrder = 0;
-}  // namespace
+} // namespace
 
 void Camera::Reflect(TypeInfo<Camera>& type)
 {
@@ -56,9 +56,9 @@ Camera* Camera::main()
 std::vector<Camera*> Camera::allCameras()
 {
     std::vector<Camera*> out = registry();
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
-        return a->depth != b->depth ? a->depth < b->depth : a->enableOrder_ < b->enableOrder_;
-    });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b)
+                     { return a->depth != b->depth ? a->depth < b->depth : a->enableOrder_ < b->enableOrder_; });
     return out;
 }
 
@@ -74,10 +74,7 @@ float Camera::pixelHeight() const
     return std::max(1.0f, h * rect.height);
 }
 
-float Camera::aspect() const
-{
-    return pixelWidth() / pixelHeight();
-}
+float Camera::aspect() const { return pixelWidth() / pixelHeight(); }
 
 Matrix4x4 Camera::worldToCameraMatrix() const
 {
@@ -136,4 +133,4 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const
     float baseH = targetTexture ? static_cast<float>(targetTexture->height()) : static_cast<float>(Screen::height);
     return ViewportPointToRay({(screen.x / baseW - rect.x) / rect.width, (screen.y / baseH - rect.y) / rect.height, 0});
 }
-}  // namespace engine
+} // namespace engine

@@ -19,23 +19,23 @@ enum class CameraClearFlags
     Depth,
     Nothing
 };
-template <>
-struct EnumTraits<CameraClearFlags>
+template <> struct EnumTraits<CameraClearFlags>
 {
     static constexpr bool kDefined = true;
     static constexpr bool kSaveAsNumber = false;
-    static constexpr std::pair<CameraClearFlags, const char*> kEntries[] = {{CameraClearFlags::Skybox, "Skybox"},
-                                                                           {CameraClearFlags::SolidColor, "SolidColor"},
-                                                                           {CameraClearFlags::Depth, "Depth"},
-                                                                           {CameraClearFlags::Nothing, "Nothing"}};
+    static constexpr std::pair<CameraClearFlags, const char*> kEntries[] = {
+        {CameraClearFlags::Skybox, "Skybox"},
+        {CameraClearFlags::SolidColor, "SolidColor"},
+        {CameraClearFlags::Depth, "Depth"},
+        {CameraClearFlags::Nothing, "Nothing"}};
 };
 
 /// Renders the layers in cullingMask from its object's pose, into the screen or a target texture.
 class Camera : public Behaviour
 {
     ENGINE_COMPONENT(Camera, Behaviour)
-public:
-    float fieldOfView = 60.0f;  ///< vertical, degrees
+  public:
+    float fieldOfView = 60.0f; ///< vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;
@@ -43,9 +43,9 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     LayerMask cullingMask = LayerMask::Everything();
-    float depth = 0.0f;             ///< lower draws first
-    Rect rect{0, 0, 1, 1};          ///< viewport, fractions of the target
-    bool postProcessing = false;    ///< tone and vignette pass over this camera's picture
+    float depth = 0.0f;          ///< lower draws first
+    Rect rect{0, 0, 1, 1};       ///< viewport, fractions of the target
+    bool postProcessing = false; ///< tone and vignette pass over this camera's picture
     std::shared_ptr<RenderTexture> targetTexture;
 
     static void Reflect(TypeInfo<Camera>& type);
@@ -69,11 +69,11 @@ public:
     Ray ScreenPointToRay(const Vector3& screen) const;
     Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     std::uint64_t enableOrder_ = 0;
 };
-}  // namespace engine
+} // namespace engine

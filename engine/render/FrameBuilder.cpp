@@ -46,8 +46,7 @@ std::size_t FrameBuilder::KeyHash::operator()(const Key& k) const noexcept
 namespace
 {
 /// A batch of one queued draw that cannot share (per-draw properties or an instance buffer).
-template <class Queued>
-DrawBatch& OwnBatch(DrawList& out, const Mesh* mesh, const Queued& q)
+template <class Queued> DrawBatch& OwnBatch(DrawList& out, const Mesh* mesh, const Queued& q)
 {
     if (out.used == out.batches.size())
         out.batches.emplace_back();
@@ -61,7 +60,7 @@ DrawBatch& OwnBatch(DrawList& out, const Mesh* mesh, const Queued& q)
     b.transparent = b.material->renderQueue >= 3000;
     return b;
 }
-}  // namespace
+} // namespace
 
 DrawBatch& FrameBuilder::BatchFor(const Key& key, DrawList& out)
 {
@@ -135,7 +134,9 @@ void FrameBuilder::Build(const Matrix4x4& viewProjection, const Vector3& cameraP
         int subs = std::max(1, mesh->subMeshCount());
         for (int s = 0; s < subs; ++s)
         {
-            const Material* mat = r->sharedMaterials[std::min<std::size_t>(static_cast<std::size_t>(s), r->sharedMaterials.size() - 1)].get();
+            const Material* mat =
+                r->sharedMaterials[std::min<std::size_t>(static_cast<std::size_t>(s), r->sharedMaterials.size() - 1)]
+                    .get();
             if (!mat || mesh->GetTriangles(s).empty())
                 continue;
             DrawBatch& b = BatchFor({mesh, s, mat}, out);
@@ -175,7 +176,8 @@ void FrameBuilder::Build(const Matrix4x4& viewProjection, const Vector3& cameraP
 
     // Opaque first (by material, to save state changes), then blended far to near.
     std::stable_sort(out.batches.begin(), out.batches.begin() + static_cast<std::ptrdiff_t>(out.used),
-                     [](const DrawBatch& a, const DrawBatch& b) {
+                     [](const DrawBatch& a, const DrawBatch& b)
+                     {
                          if (a.transparent != b.transparent)
                              return !a.transparent;
                          if (a.transparent)
@@ -189,4 +191,4 @@ void FrameBuilder::Build(const Matrix4x4& viewProjection, const Vector3& cameraP
         out.triangles += static_cast<long long>(b.mesh->GetTriangles(b.subMesh).size() / 3) * b.instanceCount();
     }
 }
-}  // namespace engine
+} // namespace engine

@@ -23,7 +23,7 @@ struct DrawBatch
     int bufferCount = 0;
     bool castShadows = true;
     bool transparent = false;
-    float distance = 0.0f;  // camera distance, for sorting blended batches
+    float distance = 0.0f; // camera distance, for sorting blended batches
 
     int instanceCount() const { return buffer ? bufferCount : static_cast<int>(matrices.size()); }
 };
@@ -31,8 +31,8 @@ struct DrawBatch
 /// What one camera would draw, with counts for tests and the benchmark.
 struct DrawList
 {
-    std::vector<DrawBatch> batches;  // opaque first, then blended far to near
-    std::size_t used = 0;            // batches in use this frame (the rest keep their memory)
+    std::vector<DrawBatch> batches; // opaque first, then blended far to near
+    std::size_t used = 0;           // batches in use this frame (the rest keep their memory)
     int renderersVisible = 0;
     int renderersCulled = 0;
     long long instances = 0;
@@ -50,14 +50,14 @@ struct Frustum
 /// Culls renderers and queued draws against a camera and groups them by mesh, sub-mesh and material.
 class FrameBuilder
 {
-public:
+  public:
     void Build(const Camera& camera, const std::vector<Renderer*>& renderers, const std::vector<QueuedDraw>& queued,
                DrawList& out);
     /// Same, from explicit matrices (the benchmark and the shadow pass use it).
     void Build(const Matrix4x4& viewProjection, const Vector3& cameraPosition, unsigned int cullingMask,
                const std::vector<Renderer*>& renderers, const std::vector<QueuedDraw>& queued, DrawList& out);
 
-private:
+  private:
     struct Key
     {
         const Mesh* mesh;
@@ -71,6 +71,6 @@ private:
     };
     DrawBatch& BatchFor(const Key& key, DrawList& out);
     std::unordered_map<Key, std::size_t, KeyHash> index_;
-    std::vector<std::unique_ptr<Mesh>> facing_;  // camera-facing meshes of lines, trails and particles
+    std::vector<std::unique_ptr<Mesh>> facing_; // camera-facing meshes of lines, trails and particles
 };
-}  // namespace engine
+} // namespace engine

@@ -39,7 +39,7 @@ ReleaseQueue& releaseQueue()
     static ReleaseQueue q;
     return q;
 }
-}  // namespace
+} // namespace
 
 void ReleaseGpuObject(GpuKind kind, std::uint64_t uid)
 {
@@ -69,24 +69,24 @@ void SetGpuTracking(bool on)
         q.meshes.clear();
     }
 }
-}  // namespace detail
+} // namespace detail
 
 #define LAVOURA_GL_FUNCTIONS(X)                                                                                        \
-    X(decltype(&::glGetString), GetString)                                                                                   \
-    X(decltype(&::glGetIntegerv), GetIntegerv)                                                                               \
-    X(decltype(&::glGetError), GetError)                                                                                     \
-    X(decltype(&::glViewport), Viewport)                                                                                     \
-    X(decltype(&::glScissor), Scissor)                                                                                       \
-    X(decltype(&::glEnable), Enable)                                                                                         \
-    X(decltype(&::glDisable), Disable)                                                                                       \
-    X(decltype(&::glClear), Clear)                                                                                           \
-    X(decltype(&::glClearColor), ClearColor)                                                                                 \
-    X(decltype(&::glDepthFunc), DepthFunc)                                                                                   \
-    X(decltype(&::glDepthMask), DepthMask)                                                                                   \
-    X(decltype(&::glBlendFunc), BlendFunc)                                                                                   \
-    X(decltype(&::glCullFace), CullFace)                                                                                     \
-    X(decltype(&::glFrontFace), FrontFace)                                                                                   \
-    X(decltype(&::glPolygonOffset), PolygonOffset)                                                                           \
+    X(decltype(&::glGetString), GetString)                                                                             \
+    X(decltype(&::glGetIntegerv), GetIntegerv)                                                                         \
+    X(decltype(&::glGetError), GetError)                                                                               \
+    X(decltype(&::glViewport), Viewport)                                                                               \
+    X(decltype(&::glScissor), Scissor)                                                                                 \
+    X(decltype(&::glEnable), Enable)                                                                                   \
+    X(decltype(&::glDisable), Disable)                                                                                 \
+    X(decltype(&::glClear), Clear)                                                                                     \
+    X(decltype(&::glClearColor), ClearColor)                                                                           \
+    X(decltype(&::glDepthFunc), DepthFunc)                                                                             \
+    X(decltype(&::glDepthMask), DepthMask)                                                                             \
+    X(decltype(&::glBlendFunc), BlendFunc)                                                                             \
+    X(decltype(&::glCullFace), CullFace)                                                                               \
+    X(decltype(&::glFrontFace), FrontFace)                                                                             \
+    X(decltype(&::glPolygonOffset), PolygonOffset)                                                                     \
     X(PFNGLCREATESHADERPROC, CreateShader)                                                                             \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                             \
     X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                           \
@@ -120,14 +120,14 @@ void SetGpuTracking(bool on)
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                                                               \
     X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f)                                                                         \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                                                           \
-    X(decltype(&::glDrawArrays), DrawArrays)                                                                                 \
-    X(decltype(&::glGenTextures), GenTextures)                                                                               \
-    X(decltype(&::glDeleteTextures), DeleteTextures)                                                                         \
-    X(decltype(&::glBindTexture), BindTexture)                                                                               \
+    X(decltype(&::glDrawArrays), DrawArrays)                                                                           \
+    X(decltype(&::glGenTextures), GenTextures)                                                                         \
+    X(decltype(&::glDeleteTextures), DeleteTextures)                                                                   \
+    X(decltype(&::glBindTexture), BindTexture)                                                                         \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                           \
-    X(decltype(&::glTexImage2D), TexImage2D)                                                                                 \
-    X(decltype(&::glTexParameteri), TexParameteri)                                                                           \
-    X(decltype(&::glPixelStorei), PixelStorei)                                                                               \
+    X(decltype(&::glTexImage2D), TexImage2D)                                                                           \
+    X(decltype(&::glTexParameteri), TexParameteri)                                                                     \
+    X(decltype(&::glPixelStorei), PixelStorei)                                                                         \
     X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                                                         \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                                       \
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                                 \
@@ -140,7 +140,7 @@ void SetGpuTracking(bool on)
     X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample)                                         \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                                         \
     X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                                                       \
-    X(decltype(&::glReadPixels), ReadPixels)                                                                                 \
+    X(decltype(&::glReadPixels), ReadPixels)                                                                           \
     X(decltype(&::glReadBuffer), ReadBuffer)
 
 struct GlFunctions
@@ -173,7 +173,7 @@ enum Attr : unsigned
     kNormal = 1,
     kUv = 2,
     kColor = 3,
-    kModel = 4,  // 4..7
+    kModel = 4, // 4..7
     kPosScale = 8,
     kRotation = 9
 };
@@ -377,13 +377,13 @@ void main()
 )";
 
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-}  // namespace
+} // namespace
 
 struct GlBackend::Program
 {
     unsigned id = 0;
     std::unordered_map<std::string, int> uniforms;
-    std::vector<std::pair<std::string, int>> samplers;  // name, unit
+    std::vector<std::pair<std::string, int>> samplers; // name, unit
     int Loc(const std::string& name) const
     {
         auto it = uniforms.find(name);
@@ -395,7 +395,7 @@ struct GlBackend::GpuMesh
 {
     unsigned vao = 0, vbo = 0, ibo = 0;
     std::uint64_t version = 0;
-    std::vector<std::pair<std::size_t, int>> subMeshes;  // byte offset, index count
+    std::vector<std::pair<std::size_t, int>> subMeshes; // byte offset, index count
     bool hasNormals = false, hasColors = false, hasUv = false;
 };
 
@@ -453,8 +453,10 @@ bool GlBackend::Init(bool gles)
     Log::Info(std::string("OpenGL: ") + reinterpret_cast<const char*>(gl_->GetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(gl_->GetString(GL_RENDERER)));
 
-    std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-    auto compile = [&](const std::string& defines, const char* vs, const char* fs, const char* what) {
+    std::string header =
+        gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    auto compile = [&](const std::string& defines, const char* vs, const char* fs, const char* what)
+    {
         auto prog = std::make_unique<Program>();
         unsigned shaders[2] = {gl_->CreateShader(GL_VERTEX_SHADER), gl_->CreateShader(GL_FRAGMENT_SHADER)};
         const char* bodies[2] = {vs, fs};
@@ -745,7 +747,7 @@ void GlBackend::SetMaterial(Program& p, const Material& m, const MaterialPropert
     for (const auto& [name, loc] : p.uniforms)
     {
         if (name.rfind("u", 0) == 0 && name.size() > 1 && std::isupper(static_cast<unsigned char>(name[1])))
-            continue;  // backend uniforms
+            continue; // backend uniforms
         if (block)
         {
             if (auto it = block->colors.find(name); it != block->colors.end())
@@ -825,7 +827,8 @@ void GlBackend::DrawShadowMap(const Camera& camera, const DrawList& list)
     lc.y = std::floor(lc.y / texel) * texel;
     centre = rot * lc;
     Vector3 eye = centre - dir * (radius * 3.0f);
-    shadowViewProj_ = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.1f, radius * 6.0f) * Matrix4x4::View(eye, rot);
+    shadowViewProj_ =
+        Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.1f, radius * 6.0f) * Matrix4x4::View(eye, rot);
     gl_->BindFramebuffer(GL_FRAMEBUFFER, shadow_->fbo);
     gl_->Viewport(0, 0, size, size);
     gl_->DepthMask(GL_TRUE);
@@ -876,7 +879,8 @@ void GlBackend::DrawCamera(const Camera& camera, const DrawList& list)
     }
     gl_->BindFramebuffer(GL_FRAMEBUFFER, target->fbo);
     int vx = static_cast<int>(camera.rect.x * tw), vy = static_cast<int>(camera.rect.y * th);
-    int vw = std::max(1, static_cast<int>(camera.rect.width * tw)), vh = std::max(1, static_cast<int>(camera.rect.height * th));
+    int vw = std::max(1, static_cast<int>(camera.rect.width * tw)),
+        vh = std::max(1, static_cast<int>(camera.rect.height * th));
     gl_->Viewport(vx, vy, vw, vh);
     gl_->Enable(GL_SCISSOR_TEST);
     gl_->Scissor(vx, vy, vw, vh);
@@ -892,8 +896,11 @@ void GlBackend::DrawCamera(const Camera& camera, const DrawList& list)
                         camera.backgroundColor.a);
         gl_->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-    case CameraClearFlags::Depth: gl_->Clear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::Depth:
+        gl_->Clear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
     }
     Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     DrawBatches(list, viewProj, &camera, false);
@@ -918,7 +925,7 @@ void GlBackend::DrawBatches(const DrawList& list, const Matrix4x4& viewProj, con
     gl_->DepthFunc(GL_LEQUAL);
     gl_->Enable(GL_CULL_FACE);
     gl_->CullFace(GL_BACK);
-    gl_->FrontFace(GL_CW);  // our meshes wind clockwise seen from the front
+    gl_->FrontFace(GL_CW); // our meshes wind clockwise seen from the front
     gl_->Disable(GL_BLEND);
 
     Vector3 camPos = camera ? camera->transform()->position() : Vector3::zero();
@@ -1006,7 +1013,7 @@ void GlBackend::DrawBatches(const DrawList& list, const Matrix4x4& viewProj, con
                 gl_->DepthMask(GL_TRUE);
             }
         }
-        GpuMesh* g = Upload(*b.mesh);  // binds the mesh's VAO
+        GpuMesh* g = Upload(*b.mesh); // binds the mesh's VAO
         if (static_cast<std::size_t>(b.subMesh) >= g->subMeshes.size())
             continue;
         if (b.buffer)
@@ -1113,4 +1120,4 @@ bool GlBackend::ReadPresent(Texture2D& out)
         out.rawData()[i] = 255;
     return true;
 }
-}  // namespace engine
+} // namespace engine

@@ -17,7 +17,7 @@ struct GlFunctions;
 /// main-light shadow map, then a scale and post pass into the present target that overlays draw on.
 class GlBackend
 {
-public:
+  public:
     /// Loads the functions and builds the shaders with the context current; null (and a log line) on failure.
     static std::unique_ptr<GlBackend> Create(bool gles);
     ~GlBackend();
@@ -34,7 +34,7 @@ public:
     /// GL name of a texture, uploaded first if its pixels changed (the interface draws sprites with it).
     unsigned TextureName(const Texture& texture) { return Bind(texture); }
 
-private:
+  private:
     GlBackend() = default;
     struct Program;
     struct GpuMesh;
@@ -57,7 +57,7 @@ private:
     std::unique_ptr<Program> lit_, litProcedural_, depth_, depthProcedural_, sky_, post_;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
-    std::unordered_map<std::uint64_t, std::pair<unsigned, std::uint64_t>> instanceBuffers_;  // uid -> (buffer, version)
+    std::unordered_map<std::uint64_t, std::pair<unsigned, std::uint64_t>> instanceBuffers_; // uid -> (buffer, version)
     std::unique_ptr<Target> scene_, resolved_, present_, shadow_, cameraTarget_;
     unsigned instanceVbo_ = 0;
     unsigned emptyVao_ = 0;
@@ -70,4 +70,4 @@ private:
     int sceneWidth_ = 0, sceneHeight_ = 0;
     int maxSamples_ = 0;
 };
-}  // namespace engine
+} // namespace engine

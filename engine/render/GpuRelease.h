@@ -14,4 +14,4 @@ enum class GpuKind
 void ReleaseGpuObject(GpuKind kind, std::uint64_t uid);
 std::vector<std::uint64_t> TakeReleasedGpuObjects(GpuKind kind);
 void SetGpuTracking(bool on);
-}  // namespace engine::detail
+} // namespace engine::detail

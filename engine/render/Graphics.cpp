@@ -20,7 +20,7 @@ std::map<std::string, Graphics::BlitKernel>& kernels()
     static std::map<std::string, Graphics::BlitKernel> k;
     return k;
 }
-}  // namespace
+} // namespace
 
 InstanceBuffer::InstanceBuffer()
 {
@@ -28,9 +28,9 @@ InstanceBuffer::InstanceBuffer()
     uid_ = next++;
 }
 
-void Graphics::DrawMeshInstanced(std::shared_ptr<const Mesh> mesh, int subMesh, std::shared_ptr<const Material> material,
-                                 std::vector<Matrix4x4> matrices, const MaterialPropertyBlock* properties,
-                                 bool castShadows, int layer)
+void Graphics::DrawMeshInstanced(std::shared_ptr<const Mesh> mesh, int subMesh,
+                                 std::shared_ptr<const Material> material, std::vector<Matrix4x4> matrices,
+                                 const MaterialPropertyBlock* properties, bool castShadows, int layer)
 {
     if (!mesh || !material || matrices.empty())
         return;
@@ -74,16 +74,13 @@ void Graphics::DrawMeshInstancedProcedural(std::shared_ptr<const Mesh> mesh, int
     queue().push_back(std::move(d));
 }
 
-void Graphics::DrawMesh(std::shared_ptr<const Mesh> mesh, const Matrix4x4& matrix, std::shared_ptr<const Material> material,
-                        int layer)
+void Graphics::DrawMesh(std::shared_ptr<const Mesh> mesh, const Matrix4x4& matrix,
+                        std::shared_ptr<const Material> material, int layer)
 {
     DrawMeshInstanced(std::move(mesh), 0, std::move(material), {matrix}, nullptr, true, layer);
 }
 
-void Graphics::Blit(const Texture& source, Texture& dest)
-{
-    ResampleBilinear(source, dest);
-}
+void Graphics::Blit(const Texture& source, Texture& dest) { ResampleBilinear(source, dest); }
 
 void Graphics::Blit(const Texture& source, Texture& dest, const Material& material)
 {
@@ -105,13 +102,7 @@ void Graphics::RegisterBlitKernel(const std::string& shaderName, BlitKernel kern
     kernels()[shaderName] = std::move(kernel);
 }
 
-const std::vector<QueuedDraw>& Graphics::queued()
-{
-    return queue();
-}
+const std::vector<QueuedDraw>& Graphics::queued() { return queue(); }
 
-void Graphics::ClearQueue()
-{
-    queue().clear();
-}
-}  // namespace engine
+void Graphics::ClearQueue() { queue().clear(); }
+} // namespace engine

@@ -15,15 +15,15 @@ namespace engine
 /// Uploaded once, and again after Apply.
 class InstanceBuffer
 {
-public:
-    std::vector<Vector4> positionScale;  ///< xyz world position, w uniform scale (0 reads as 1)
-    std::vector<Quaternion> rotations;   ///< empty: no rotation
+  public:
+    std::vector<Vector4> positionScale; ///< xyz world position, w uniform scale (0 reads as 1)
+    std::vector<Quaternion> rotations;  ///< empty: no rotation
     void Apply() { ++version_; }
     std::uint64_t version() const { return version_; }
     std::uint64_t uid() const { return uid_; }
     InstanceBuffer();
 
-private:
+  private:
     std::uint64_t version_ = 1;
     std::uint64_t uid_;
 };
@@ -37,7 +37,7 @@ struct QueuedDraw
     std::vector<Matrix4x4> matrices;
     std::shared_ptr<const InstanceBuffer> buffer;
     int instanceCount = 0;
-    Bounds bounds;  ///< world bounds of a buffer draw, for culling
+    Bounds bounds; ///< world bounds of a buffer draw, for culling
     MaterialPropertyBlock properties;
     bool castShadows = true;
     int layer = 0;
@@ -46,11 +46,12 @@ struct QueuedDraw
 /// Draw calls from code, and CPU blits between textures.
 class Graphics
 {
-public:
+  public:
     /// Draws a mesh at every matrix this frame; any count (the backend splits as it needs).
-    static void DrawMeshInstanced(std::shared_ptr<const Mesh> mesh, int subMesh, std::shared_ptr<const Material> material,
-                                  std::vector<Matrix4x4> matrices, const MaterialPropertyBlock* properties = nullptr,
-                                  bool castShadows = true, int layer = 0);
+    static void DrawMeshInstanced(std::shared_ptr<const Mesh> mesh, int subMesh,
+                                  std::shared_ptr<const Material> material, std::vector<Matrix4x4> matrices,
+                                  const MaterialPropertyBlock* properties = nullptr, bool castShadows = true,
+                                  int layer = 0);
     /// Draws count instances placed by the buffer this frame; bounds (world) decide culling.
     static void DrawMeshInstancedProcedural(std::shared_ptr<const Mesh> mesh, int subMesh,
                                             std::shared_ptr<const Material> material, const Bounds& bounds,
@@ -71,4 +72,4 @@ public:
     static const std::vector<QueuedDraw>& queued();
     static void ClearQueue();
 };
-}  // namespace engine
+} // namespace engine

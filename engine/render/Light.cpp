@@ -13,7 +13,7 @@ std::vector<Light*>& registry()
     static std::vector<Light*> all;
     return all;
 }
-}  // namespace
+} // namespace
 
 void Light::Reflect(TypeInfo<Light>& type)
 {
@@ -26,10 +26,7 @@ void Light::Reflect(TypeInfo<Light>& type)
         .Field("shadowStrength", &Light::shadowStrength);
 }
 
-void Light::OnEnable()
-{
-    registry().push_back(this);
-}
+void Light::OnEnable() { registry().push_back(this); }
 
 void Light::OnDisable()
 {
@@ -37,10 +34,7 @@ void Light::OnDisable()
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-const std::vector<Light*>& Light::All()
-{
-    return registry();
-}
+const std::vector<Light*>& Light::All() { return registry(); }
 
 Light* Light::main()
 {
@@ -52,4 +46,4 @@ Light* Light::main()
             best = l;
     return best;
 }
-}  // namespace engine
+} // namespace engine

@@ -18,16 +18,14 @@ enum class LightShadows
     Hard,
     Soft
 };
-template <>
-struct EnumTraits<LightType>
+template <> struct EnumTraits<LightType>
 {
     static constexpr bool kDefined = true;
     static constexpr bool kSaveAsNumber = false;
     static constexpr std::pair<LightType, const char*> kEntries[] = {
         {LightType::Directional, "Directional"}, {LightType::Point, "Point"}, {LightType::Spot, "Spot"}};
 };
-template <>
-struct EnumTraits<LightShadows>
+template <> struct EnumTraits<LightShadows>
 {
     static constexpr bool kDefined = true;
     static constexpr bool kSaveAsNumber = false;
@@ -39,12 +37,12 @@ struct EnumTraits<LightShadows>
 class Light : public Behaviour
 {
     ENGINE_COMPONENT(Light, Behaviour)
-public:
+  public:
     LightType type = LightType::Directional;
     Color color = Color::white();
     float intensity = 1.0f;
-    float range = 10.0f;       ///< point and spot
-    float spotAngle = 30.0f;   ///< full cone, degrees
+    float range = 10.0f;     ///< point and spot
+    float spotAngle = 30.0f; ///< full cone, degrees
     LightShadows shadows = LightShadows::None;
     float shadowStrength = 1.0f;
 
@@ -55,8 +53,8 @@ public:
     /// RenderSettings::sun when set and enabled, else the brightest enabled directional light.
     static Light* main();
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 };
-}  // namespace engine
+} // namespace engine

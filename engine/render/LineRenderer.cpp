@@ -42,10 +42,7 @@ bool LineRenderer::BuildFacing(const Vector3& cameraPosition, Mesh& out) const
     return BuildRibbon(WorldPoints(), cameraPosition, startWidth, endWidth, startColor, endColor, out);
 }
 
-Bounds LineRenderer::bounds() const
-{
-    return PointsBounds(WorldPoints(), std::max(startWidth, endWidth) * 0.5f);
-}
+Bounds LineRenderer::bounds() const { return PointsBounds(WorldPoints(), std::max(startWidth, endWidth) * 0.5f); }
 
 bool BuildRibbon(const std::vector<Vector3>& points, const Vector3& cameraPosition, float startWidth, float endWidth,
                  const Color& startColor, const Color& endColor, Mesh& out)
@@ -105,4 +102,4 @@ Bounds PointsBounds(const std::vector<Vector3>& points, float margin)
     b.extents += Vector3::one() * margin;
     return b;
 }
-}  // namespace engine
+} // namespace engine

@@ -9,7 +9,7 @@ namespace engine
 class LineRenderer : public Renderer
 {
     ENGINE_COMPONENT(LineRenderer, Renderer)
-public:
+  public:
     std::vector<Vector3> positions;
     bool useWorldSpace = true;
     bool loop = false;
@@ -30,7 +30,7 @@ public:
     bool BuildFacing(const Vector3& cameraPosition, Mesh& out) const override;
     Bounds bounds() const override;
 
-private:
+  private:
     std::vector<Vector3> WorldPoints() const;
 };
 
@@ -39,4 +39,4 @@ bool BuildRibbon(const std::vector<Vector3>& points, const Vector3& cameraPositi
                  const Color& startColor, const Color& endColor, Mesh& out);
 /// World box around points, grown by a margin.
 Bounds PointsBounds(const std::vector<Vector3>& points, float margin);
-}  // namespace engine
+} // namespace engine

@@ -10,18 +10,14 @@ namespace engine
 {
 namespace
 {
-template <class M, class V>
-V Find(const M& m, const std::string& name, V fallback)
+template <class M, class V> V Find(const M& m, const std::string& name, V fallback)
 {
     auto it = m.find(name);
     return it == m.end() ? fallback : it->second;
 }
-}  // namespace
+} // namespace
 
-Material::Material(std::string shaderName) : shader_(std::move(shaderName))
-{
-    Shader::ApplyDefaults(shader_, *this);
-}
+Material::Material(std::string shaderName) : shader_(std::move(shaderName)) { Shader::ApplyDefaults(shader_, *this); }
 
 void Material::SetShader(const std::string& shaderName)
 {
@@ -40,10 +36,7 @@ void Material::SetColor(const std::string& p, const Color& c)
     colors_[p] = c;
     ++version_;
 }
-Color Material::GetColor(const std::string& p) const
-{
-    return Find(colors_, p, Color::clear());
-}
+Color Material::GetColor(const std::string& p) const { return Find(colors_, p, Color::clear()); }
 void Material::SetFloat(const std::string& p, float v)
 {
     floats_[p] = v;
@@ -73,10 +66,7 @@ void Material::SetVector(const std::string& p, const Vector4& v)
     vectors_[p] = v;
     ++version_;
 }
-Vector4 Material::GetVector(const std::string& p) const
-{
-    return Find(vectors_, p, Vector4());
-}
+Vector4 Material::GetVector(const std::string& p) const { return Find(vectors_, p, Vector4()); }
 void Material::SetTexture(const std::string& p, std::shared_ptr<Texture> t)
 {
     textures_[p] = std::move(t);
@@ -128,8 +118,7 @@ void Material::DisableKeyword(const std::string& k)
 
 namespace
 {
-template <class V, class Set>
-void ReadTable(const Json& form, const char* key, ReadContext& ctx, Set set)
+template <class V, class Set> void ReadTable(const Json& form, const char* key, ReadContext& ctx, Set set)
 {
     if (!form.contains(key))
         return;
@@ -153,7 +142,7 @@ std::shared_ptr<Texture> LoadTexture(const Json& in, ReadContext& ctx)
     Codec<std::shared_ptr<Texture2D>>::Read(in, t, ctx);
     return t;
 }
-}  // namespace
+} // namespace
 
 void Material::ReadJson(const Json& form, ReadContext& ctx)
 {
@@ -262,8 +251,8 @@ void Codec<std::shared_ptr<Material>>::Read(const Json& in, std::shared_ptr<Mate
                 v = std::move(m);
                 return;
             }
-        std::string shader = in.contains("shader") && in["shader"].is_string() ? in["shader"].get<std::string>()
-                                                                               : Shader::kStandard;
+        std::string shader =
+            in.contains("shader") && in["shader"].is_string() ? in["shader"].get<std::string>() : Shader::kStandard;
         auto m = std::make_shared<Material>(shader);
         m->ReadJson(in, ctx);
         cache[key] = m;
@@ -292,4 +281,4 @@ void Codec<std::shared_ptr<Texture2D>>::Read(const Json& in, std::shared_ptr<Tex
     else
         ctx.Warn("no texture at " + in.dump());
 }
-}  // namespace engine
+} // namespace engine

@@ -17,7 +17,7 @@ namespace engine
 /// Colours are linear. An unknown name reads as zero (white for textures is the backend's business).
 class Material : public Asset
 {
-public:
+  public:
     explicit Material(std::string shaderName = "Standard");
     Material(const Material& o) = default;
     Material& operator=(const Material&) = delete;
@@ -26,7 +26,7 @@ public:
     std::string shader() const { return shader_; }
     /// Switches shader; properties already set stay, missing defaults of the new shader are added.
     void SetShader(const std::string& shaderName);
-    int renderQueue = 2000;  ///< 3000 and above draws after the opaque pass, blended
+    int renderQueue = 2000; ///< 3000 and above draws after the opaque pass, blended
 
     Color color() const { return GetColor("_Color"); }
     void SetColor(const Color& c) { SetColor("_Color", c); }
@@ -80,12 +80,12 @@ public:
     const std::map<std::string, Vector4>& vectors() const { return vectors_; }
     const std::map<std::string, std::shared_ptr<Texture>>& textures() const { return textures_; }
 
-private:
+  private:
     std::string shader_;
     std::map<std::string, Color> colors_;
     std::map<std::string, float> floats_;
     std::map<std::string, int> ints_;
-    std::map<std::string, Vector4> vectors_;  // "<tex>_ST" holds tiling (xy) and offset (zw)
+    std::map<std::string, Vector4> vectors_; // "<tex>_ST" holds tiling (xy) and offset (zw)
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     std::map<std::string, std::shared_ptr<Texture2DArray>> arrays_;
     std::set<std::string> keywords_;
@@ -105,17 +105,15 @@ struct MaterialPropertyBlock
 };
 
 /// Scene files name a material by content path ("materials/Barn") or give it inline ({"shader": ...}).
-template <>
-struct Codec<std::shared_ptr<Material>>
+template <> struct Codec<std::shared_ptr<Material>>
 {
     static void Write(Json& out, const std::shared_ptr<Material>& v, WriteContext&);
     static void Read(const Json& in, std::shared_ptr<Material>& v, ReadContext& ctx);
 };
 /// Textures are named by content path (a PNG under content/).
-template <>
-struct Codec<std::shared_ptr<Texture2D>>
+template <> struct Codec<std::shared_ptr<Texture2D>>
 {
     static void Write(Json& out, const std::shared_ptr<Texture2D>& v, WriteContext&);
     static void Read(const Json& in, std::shared_ptr<Texture2D>& v, ReadContext& ctx);
 };
-}  // namespace engine
+} // namespace engine

@@ -15,14 +15,11 @@ std::uint64_t NextMeshUid()
     static std::atomic<std::uint64_t> next{1};
     return next++;
 }
-}  // namespace
+} // namespace
 
 Mesh::Mesh() : uid_(NextMeshUid()) {}
 
-Mesh::~Mesh()
-{
-    detail::ReleaseGpuObject(detail::GpuKind::Mesh, uid_);
-}
+Mesh::~Mesh() { detail::ReleaseGpuObject(detail::GpuKind::Mesh, uid_); }
 
 Mesh::Mesh(const Mesh& o)
     : Asset(o), name(o.name), source(o.source), vertices_(o.vertices_), normals_(o.normals_), uv_(o.uv_),
@@ -128,7 +125,7 @@ void Mesh::RecalculateNormals()
             const Vector3& a = vertices_[static_cast<std::size_t>(s[i])];
             const Vector3& b = vertices_[static_cast<std::size_t>(s[i + 1])];
             const Vector3& c = vertices_[static_cast<std::size_t>(s[i + 2])];
-            Vector3 f = Vector3::Cross(b - a, c - a);  // length is twice the area: area-weighted
+            Vector3 f = Vector3::Cross(b - a, c - a); // length is twice the area: area-weighted
             for (int k = 0; k < 3; ++k)
                 n[static_cast<std::size_t>(s[i + static_cast<std::size_t>(k)])] += f;
         }
@@ -273,4 +270,4 @@ void Codec<std::shared_ptr<Mesh>>::Read(const Json& in, std::shared_ptr<Mesh>& v
     else
         ctx.Warn("expected a primitive form or a mesh path");
 }
-}  // namespace engine
+} // namespace engine

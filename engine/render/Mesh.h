@@ -26,7 +26,7 @@ struct BlendShape
 /// Front faces wind clockwise seen from outside, so a face's normal is Cross(b - a, c - a).
 class Mesh : public Asset
 {
-public:
+  public:
     Mesh();
     ~Mesh() override;
     Mesh(const Mesh& o);
@@ -74,7 +74,7 @@ public:
     std::uint64_t version() const { return version_; }
     std::uint64_t uid() const { return uid_; }
 
-private:
+  private:
     void Touch() { ++version_; }
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
@@ -110,17 +110,17 @@ std::shared_ptr<Mesh> Capsule(float radius, float height, int segments = 24);
 /// Facing up, size.x along x and size.y along z, split into cells quads each way.
 std::shared_ptr<Mesh> Plane(const Vector2& size, int cells = 1);
 /// A grid of (resolution + 1)^2 vertices over size, heights from height(x, z) in local metres.
-std::shared_ptr<Mesh> TerrainGrid(const Vector2& size, int resolution, const std::function<float(float, float)>& height);
+std::shared_ptr<Mesh> TerrainGrid(const Vector2& size, int resolution,
+                                  const std::function<float(float, float)>& height);
 /// Builds from the scene-file form {"primitive": "box", "size": [2, 1, 4]}; null and a warning when unknown.
 /// Equal forms share one mesh, so renderers of the same primitive batch together.
 std::shared_ptr<Mesh> FromJson(const Json& form, ReadContext& ctx);
-}  // namespace MeshPrimitives
+} // namespace MeshPrimitives
 
 /// Scene files name a mesh as a generated primitive (an object) or a content path (text, a .json mesh).
-template <>
-struct Codec<std::shared_ptr<Mesh>>
+template <> struct Codec<std::shared_ptr<Mesh>>
 {
     static void Write(Json& out, const std::shared_ptr<Mesh>& v, WriteContext&);
     static void Read(const Json& in, std::shared_ptr<Mesh>& v, ReadContext& ctx);
 };
-}  // namespace engine
+} // namespace engine

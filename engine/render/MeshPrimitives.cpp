@@ -77,7 +77,7 @@ void Revolve(Builder& b, float radius, int segments, int rings, const std::funct
     }
     b.Grid(first, rings + 1, segments + 1);
 }
-}  // namespace
+} // namespace
 
 std::shared_ptr<Mesh> Box(const Vector3& size)
 {
@@ -143,7 +143,7 @@ std::shared_ptr<Mesh> Capsule(float radius, float height, int segments)
     segments = std::max(segments, 4) / 2 * 2;
     Builder b;
     float straight = std::max(height * 0.5f - radius, 0.0f);
-    int rings = segments / 2 + 1;  // the equator ring is doubled: one for each hemisphere
+    int rings = segments / 2 + 1; // the equator ring is doubled: one for each hemisphere
     int half = rings / 2;
     // Ring r of the doubled layout is latitude ring r (top) or r - 1 (bottom) of a sphere of segments / 2 rings.
     int first = static_cast<int>(b.v.size());
@@ -197,18 +197,14 @@ float Num(const Json& j, const char* key, float fallback, ReadContext& ctx)
     }
     return static_cast<float>(d);
 }
-template <class V>
-V Vec(const Json& j, const char* key, V fallback, ReadContext& ctx)
+template <class V> V Vec(const Json& j, const char* key, V fallback, ReadContext& ctx)
 {
     if (j.contains(key))
         Codec<V>::Read(j[key], fallback, ctx);
     return fallback;
 }
-float Positive(float v, float fallback)
-{
-    return v > 0.0f && v < 1e6f ? v : fallback;
-}
-}  // namespace
+float Positive(float v, float fallback) { return v > 0.0f && v < 1e6f ? v : fallback; }
+} // namespace
 
 std::shared_ptr<Mesh> FromJson(const Json& form, ReadContext& ctx)
 {
@@ -232,7 +228,8 @@ std::shared_ptr<Mesh> FromJson(const Json& form, ReadContext& ctx)
         m = Box({Positive(s.x, 1), Positive(s.y, 1), Positive(s.z, 1)});
     }
     else if (kind == "cylinder")
-        m = Cylinder(Positive(Num(form, "radius", 0.5f, ctx), 0.5f), Positive(Num(form, "height", 1, ctx), 1), segments);
+        m = Cylinder(Positive(Num(form, "radius", 0.5f, ctx), 0.5f), Positive(Num(form, "height", 1, ctx), 1),
+                     segments);
     else if (kind == "sphere")
         m = Sphere(Positive(Num(form, "radius", 0.5f, ctx), 0.5f), segments);
     else if (kind == "capsule")
@@ -250,9 +247,12 @@ std::shared_ptr<Mesh> FromJson(const Json& form, ReadContext& ctx)
             float amplitude = Num(form, "amplitude", 2, ctx);
             float feature = Positive(Num(form, "featureSize", 60, ctx), 60);
             Vector2 offset = Vec<Vector2>(form, "noiseOffset", Vector2(0, 0), ctx);
-            m = TerrainGrid(s, cells, [=](float x, float z) {
-                return amplitude * (Mathf::PerlinNoise(x / feature + offset.x, z / feature + offset.y) - 0.5f) * 2.0f;
-            });
+            m = TerrainGrid(s, cells,
+                            [=](float x, float z) {
+                                return amplitude *
+                                       (Mathf::PerlinNoise(x / feature + offset.x, z / feature + offset.y) - 0.5f) *
+                                       2.0f;
+                            });
         }
     }
     else
@@ -264,4 +264,4 @@ std::shared_ptr<Mesh> FromJson(const Json& form, ReadContext& ctx)
     cache[key] = m;
     return m;
 }
-}  // namespace engine::MeshPrimitives
+} // namespace engine::MeshPrimitives

@@ -26,10 +26,7 @@ void ParticleSystem::Reflect(TypeInfo<ParticleSystem>& type)
         .Method("Stop", &ParticleSystem::Stop);
 }
 
-void ParticleSystem::Awake()
-{
-    rng_.seed(seed ? seed : 1);
-}
+void ParticleSystem::Awake() { rng_.seed(seed ? seed : 1); }
 
 void ParticleSystem::OnEnable()
 {
@@ -46,10 +43,7 @@ void ParticleSystem::Play()
     emitDebt_ = 0.0f;
 }
 
-void ParticleSystem::Stop()
-{
-    emitting_ = false;
-}
+void ParticleSystem::Stop() { emitting_ = false; }
 
 void ParticleSystem::Emit(int count)
 {
@@ -72,10 +66,7 @@ void ParticleSystem::Emit(int count)
     }
 }
 
-void ParticleSystem::Update()
-{
-    Simulate(Time::deltaTime);
-}
+void ParticleSystem::Update() { Simulate(Time::deltaTime); }
 
 void ParticleSystem::Simulate(float dt)
 {
@@ -123,7 +114,7 @@ bool ParticleSystem::BuildFacing(const Vector3& cameraPosition, Mesh& out) const
         Vector3 up = Vector3::Cross(toCam, right);
         float h = p.size * 0.5f;
         Color col = p.color;
-        col.a *= 1.0f - p.age / p.lifetime;  // fade out over the lifetime
+        col.a *= 1.0f - p.age / p.lifetime; // fade out over the lifetime
         int b = static_cast<int>(v.size());
         v.insert(v.end(), {p.position - right * h - up * h, p.position - right * h + up * h,
                            p.position + right * h + up * h, p.position + right * h - up * h});
@@ -150,4 +141,4 @@ Bounds ParticleSystem::bounds() const
         pts.push_back(p.position);
     return PointsBounds(pts, startSize);
 }
-}  // namespace engine
+} // namespace engine

@@ -11,7 +11,7 @@ namespace engine
 class ParticleSystem : public Renderer
 {
     ENGINE_COMPONENT(ParticleSystem, Renderer)
-public:
+  public:
     float duration = 5.0f;
     bool loop = true;
     bool playOnAwake = true;
@@ -19,11 +19,11 @@ public:
     float startSpeed = 3.0f;
     float startSize = 0.3f;
     Color startColor = Color::white();
-    float emissionRate = 10.0f;  ///< particles per second while playing
+    float emissionRate = 10.0f; ///< particles per second while playing
     float gravityModifier = 0.0f;
-    float coneAngle = 25.0f;     ///< degrees around the up axis
+    float coneAngle = 25.0f; ///< degrees around the up axis
     int maxParticles = 1000;
-    std::uint32_t seed = 1;      ///< fixed seed: the same run gives the same particles
+    std::uint32_t seed = 1; ///< fixed seed: the same run gives the same particles
 
     static void Reflect(TypeInfo<ParticleSystem>& type);
 
@@ -43,12 +43,12 @@ public:
     bool BuildFacing(const Vector3& cameraPosition, Mesh& out) const override;
     Bounds bounds() const override;
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     struct Particle
     {
         Vector3 position;
@@ -65,4 +65,4 @@ private:
     float elapsed_ = 0.0f;
     float emitDebt_ = 0.0f;
 };
-}  // namespace engine
+} // namespace engine

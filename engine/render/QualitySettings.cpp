@@ -50,8 +50,5 @@ void QualitySettings::Sanitize()
     shadowDistance = std::isfinite(shadowDistance) ? std::clamp(shadowDistance, 1.0f, 2000.0f) : 80.0f;
 }
 
-void QualitySettings::Reset()
-{
-    SetQualityLevel(1);
-}
-}  // namespace engine
+void QualitySettings::Reset() { SetQualityLevel(1); }
+} // namespace engine

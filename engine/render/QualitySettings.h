@@ -8,8 +8,8 @@ namespace engine
 struct QualityLevel
 {
     std::string name;
-    int antiAliasing = 0;        ///< MSAA samples: 0, 2, 4 or 8
-    bool shadows = true;         ///< main-light shadows
+    int antiAliasing = 0; ///< MSAA samples: 0, 2, 4 or 8
+    bool shadows = true;  ///< main-light shadows
     float shadowDistance = 80.0f;
     int shadowResolution = 1024; ///< shadow map side: 256, 512, 1024 or 2048
     float renderScale = 1.0f;
@@ -19,8 +19,8 @@ struct QualityLevel
 /// each current value can then be changed on its own (the settings screen does).
 class QualitySettings
 {
-public:
-    static inline float renderScale = 1.0f;   ///< 3-D scene drawn at this fraction of the window, then upscaled
+  public:
+    static inline float renderScale = 1.0f; ///< 3-D scene drawn at this fraction of the window, then upscaled
     static inline int antiAliasing = 2;
     static inline bool shadows = true;
     static inline float shadowDistance = 80.0f;
@@ -36,7 +36,7 @@ public:
     /// The default table at level 1 (tests, scene start).
     static void Reset();
 
-private:
+  private:
     static inline int level_ = 1;
 };
-}  // namespace engine
+} // namespace engine

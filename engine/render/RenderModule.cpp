@@ -33,7 +33,8 @@ namespace
 void PinDriverLibraries()
 {
     dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
+        [](dl_phdr_info* info, size_t, void*)
+        {
             std::string name = info->dlpi_name ? info->dlpi_name : "";
             if (name.find("dri") != std::string::npos || name.find("mesa") != std::string::npos ||
                 name.find("gallium") != std::string::npos || name.find("LLVM") != std::string::npos ||
@@ -43,7 +44,7 @@ void PinDriverLibraries()
         },
         nullptr);
 }
-}  // namespace
+} // namespace
 
 namespace
 {
@@ -54,7 +55,7 @@ std::string StripExtension(const std::string& path, const char* ext)
         return path.substr(0, path.size() - e.size());
     return path;
 }
-}  // namespace
+} // namespace
 
 void RegisterRenderTypes()
 {
@@ -69,78 +70,84 @@ void RegisterRenderTypes()
     RegisterType<ParticleSystem>();
     RegisterType<SceneRenderSettings>();
 
-    Resources::RegisterLoader<Material>([](const std::string& path) -> std::shared_ptr<Asset> {
-        std::string p = StripExtension(path, ".json");
-        auto json = Resources::ReadJson(p);
-        if (!json)
-            return nullptr;
-        ReadContext ctx;
-        ctx.file = p + ".json";
-        std::string shader = json->is_object() && json->contains("shader") && (*json)["shader"].is_string()
-                                 ? (*json)["shader"].get<std::string>()
-                                 : "Standard";
-        auto m = std::make_shared<Material>(shader);
-        m->ReadJson(*json, ctx);
-        m->assetPath = p;
-        if (m->name.empty())
-            m->name = p.substr(p.find_last_of('/') + 1);
-        return m;
-    });
-    Resources::RegisterLoader<Mesh>([](const std::string& path) -> std::shared_ptr<Asset> {
-        // A mesh file is a primitive form, or {"vertices": [x, y, z, ...], "triangles": [...], "uv": [u, v, ...]}.
-        std::string p = StripExtension(path, ".json");
-        auto json = Resources::ReadJson(p);
-        if (!json || !json->is_object())
-            return nullptr;
-        ReadContext ctx;
-        ctx.file = p + ".json";
-        if (json->contains("primitive"))
+    Resources::RegisterLoader<Material>(
+        [](const std::string& path) -> std::shared_ptr<Asset>
         {
-            auto m = MeshPrimitives::FromJson(*json, ctx);
-            if (m)
-                m->assetPath = p;
+            std::string p = StripExtension(path, ".json");
+            auto json = Resources::ReadJson(p);
+            if (!json)
+                return nullptr;
+            ReadContext ctx;
+            ctx.file = p + ".json";
+            std::string shader = json->is_object() && json->contains("shader") && (*json)["shader"].is_string()
+                                     ? (*json)["shader"].get<std::string>()
+                                     : "Standard";
+            auto m = std::make_shared<Material>(shader);
+            m->ReadJson(*json, ctx);
+            m->assetPath = p;
+            if (m->name.empty())
+                m->name = p.substr(p.find_last_of('/') + 1);
             return m;
-        }
-        std::vector<float> v, uv;
-        std::vector<int> tris;
-        Codec<std::vector<float>>::Read(json->value("vertices", Json::array()), v, ctx);
-        Codec<std::vector<float>>::Read(json->value("uv", Json::array()), uv, ctx);
-        Codec<std::vector<int>>::Read(json->value("triangles", Json::array()), tris, ctx);
-        if (v.size() % 3 != 0 || (!uv.empty() && uv.size() / 2 != v.size() / 3))
+        });
+    Resources::RegisterLoader<Mesh>(
+        [](const std::string& path) -> std::shared_ptr<Asset>
         {
-            ctx.Warn("vertex and uv lists do not match");
-            return nullptr;
-        }
-        auto m = std::make_shared<Mesh>();
-        std::vector<Vector3> verts;
-        for (std::size_t i = 0; i + 2 < v.size(); i += 3)
-            verts.emplace_back(v[i], v[i + 1], v[i + 2]);
-        std::vector<Vector2> uvs;
-        for (std::size_t i = 0; i + 1 < uv.size(); i += 2)
-            uvs.emplace_back(uv[i], uv[i + 1]);
-        m->SetVertices(std::move(verts));
-        m->SetUV(std::move(uvs));
-        if (!m->SetTriangles(std::move(tris)))
-            return nullptr;
-        m->RecalculateNormals();
-        m->RecalculateBounds();
-        m->assetPath = p;
-        m->name = p.substr(p.find_last_of('/') + 1);
-        return m;
-    });
-    Resources::RegisterLoader<Texture2D>([](const std::string& path) -> std::shared_ptr<Asset> {
-        std::string p = StripExtension(path, ".png");
-        std::string file = Resources::Resolve(p, ".png");
-        if (file.empty())
-            return nullptr;
-        auto t = LoadTextureFile(file);
-        if (t)
+            // A mesh file is a primitive form, or {"vertices": [x, y, z, ...], "triangles": [...], "uv": [u, v, ...]}.
+            std::string p = StripExtension(path, ".json");
+            auto json = Resources::ReadJson(p);
+            if (!json || !json->is_object())
+                return nullptr;
+            ReadContext ctx;
+            ctx.file = p + ".json";
+            if (json->contains("primitive"))
+            {
+                auto m = MeshPrimitives::FromJson(*json, ctx);
+                if (m)
+                    m->assetPath = p;
+                return m;
+            }
+            std::vector<float> v, uv;
+            std::vector<int> tris;
+            Codec<std::vector<float>>::Read(json->value("vertices", Json::array()), v, ctx);
+            Codec<std::vector<float>>::Read(json->value("uv", Json::array()), uv, ctx);
+            Codec<std::vector<int>>::Read(json->value("triangles", Json::array()), tris, ctx);
+            if (v.size() % 3 != 0 || (!uv.empty() && uv.size() / 2 != v.size() / 3))
+            {
+                ctx.Warn("vertex and uv lists do not match");
+                return nullptr;
+            }
+            auto m = std::make_shared<Mesh>();
+            std::vector<Vector3> verts;
+            for (std::size_t i = 0; i + 2 < v.size(); i += 3)
+                verts.emplace_back(v[i], v[i + 1], v[i + 2]);
+            std::vector<Vector2> uvs;
+            for (std::size_t i = 0; i + 1 < uv.size(); i += 2)
+                uvs.emplace_back(uv[i], uv[i + 1]);
+            m->SetVertices(std::move(verts));
+            m->SetUV(std::move(uvs));
+            if (!m->SetTriangles(std::move(tris)))
+                return nullptr;
+            m->RecalculateNormals();
+            m->RecalculateBounds();
+            m->assetPath = p;
+            m->name = p.substr(p.find_last_of('/') + 1);
+            return m;
+        });
+    Resources::RegisterLoader<Texture2D>(
+        [](const std::string& path) -> std::shared_ptr<Asset>
         {
-            t->assetPath = p;
-            t->name = p.substr(p.find_last_of('/') + 1);
-        }
-        return t;
-    });
+            std::string p = StripExtension(path, ".png");
+            std::string file = Resources::Resolve(p, ".png");
+            if (file.empty())
+                return nullptr;
+            auto t = LoadTextureFile(file);
+            if (t)
+            {
+                t->assetPath = p;
+                t->name = p.substr(p.find_last_of('/') + 1);
+            }
+            return t;
+        });
 }
 
 void InstallRenderModule(Runtime& runtime, bool headless)
@@ -332,15 +339,9 @@ void RenderModule::Present()
     }
 }
 
-void RenderModule::SceneUnloading()
-{
-    RenderSettings::Reset();
-}
+void RenderModule::SceneUnloading() { RenderSettings::Reset(); }
 
-void RenderModule::AddOverlay(std::function<void()> drawFn)
-{
-    overlays_.push_back(std::move(drawFn));
-}
+void RenderModule::AddOverlay(std::function<void()> drawFn) { overlays_.push_back(std::move(drawFn)); }
 
 std::shared_ptr<Texture2D> RenderModule::ReadFrame()
 {
@@ -370,8 +371,5 @@ bool RenderModule::SaveScreenshot(const std::string& pngPath)
     Log::Info("Screenshot written to " + pngPath);
     return true;
 }
-unsigned RenderModule::TextureHandle(const Texture& texture)
-{
-    return gl_ ? gl_->TextureName(texture) : 0u;
-}
-}  // namespace engine
+unsigned RenderModule::TextureHandle(const Texture& texture) { return gl_ ? gl_->TextureName(texture) : 0u; }
+} // namespace engine

@@ -30,7 +30,7 @@ struct RenderStats
 /// context can be made) it still builds each camera's draw list, so tests can read what would be drawn.
 class RenderModule : public RuntimeModule
 {
-public:
+  public:
     explicit RenderModule(bool headless);
     ~RenderModule() override;
 
@@ -56,7 +56,7 @@ public:
     void Present() override;
     void SceneUnloading() override;
 
-private:
+  private:
     void OnEvent(const SDL_Event& e);
     void OpenWindow();
     void SyncScreenSize();
@@ -83,4 +83,4 @@ private:
 void RegisterRenderTypes();
 /// Registers the types and adds the module (with a window unless headless).
 void InstallRenderModule(Runtime& runtime, bool headless);
-}  // namespace engine
+} // namespace engine

@@ -25,10 +25,13 @@ float RenderSettings::FogFactor(float d)
     switch (fogMode)
     {
     case FogMode::Linear:
-        return fogEndDistance > fogStartDistance ? Mathf::Clamp01((d - fogStartDistance) / (fogEndDistance - fogStartDistance))
-                                                 : (d >= fogEndDistance ? 1.0f : 0.0f);
-    case FogMode::Exponential: return 1.0f - std::exp(-fogDensity * d);
-    case FogMode::ExponentialSquared: return 1.0f - std::exp(-(fogDensity * d) * (fogDensity * d));
+        return fogEndDistance > fogStartDistance
+                   ? Mathf::Clamp01((d - fogStartDistance) / (fogEndDistance - fogStartDistance))
+                   : (d >= fogEndDistance ? 1.0f : 0.0f);
+    case FogMode::Exponential:
+        return 1.0f - std::exp(-fogDensity * d);
+    case FogMode::ExponentialSquared:
+        return 1.0f - std::exp(-(fogDensity * d) * (fogDensity * d));
     }
     return 0.0f;
 }
@@ -92,4 +95,4 @@ void SceneRenderSettings::Apply() const
     if (sun)
         RenderSettings::sun = sun;
 }
-}  // namespace engine
+} // namespace engine

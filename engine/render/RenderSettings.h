@@ -10,9 +10,9 @@ namespace engine
 {
 enum class AmbientMode
 {
-    Skybox,    ///< treated as Trilight from the sky material's colours
-    Trilight,  ///< sky, equator and ground colours by the normal's height
-    Flat       ///< ambientSkyColor everywhere
+    Skybox,   ///< treated as Trilight from the sky material's colours
+    Trilight, ///< sky, equator and ground colours by the normal's height
+    Flat      ///< ambientSkyColor everywhere
 };
 enum class FogMode
 {
@@ -20,22 +20,20 @@ enum class FogMode
     Exponential,
     ExponentialSquared
 };
-template <>
-struct EnumTraits<AmbientMode>
+template <> struct EnumTraits<AmbientMode>
 {
     static constexpr bool kDefined = true;
     static constexpr bool kSaveAsNumber = false;
     static constexpr std::pair<AmbientMode, const char*> kEntries[] = {
         {AmbientMode::Skybox, "Skybox"}, {AmbientMode::Trilight, "Trilight"}, {AmbientMode::Flat, "Flat"}};
 };
-template <>
-struct EnumTraits<FogMode>
+template <> struct EnumTraits<FogMode>
 {
     static constexpr bool kDefined = true;
     static constexpr bool kSaveAsNumber = false;
     static constexpr std::pair<FogMode, const char*> kEntries[] = {{FogMode::Linear, "Linear"},
-                                                                  {FogMode::Exponential, "Exponential"},
-                                                                  {FogMode::ExponentialSquared, "ExponentialSquared"}};
+                                                                   {FogMode::Exponential, "Exponential"},
+                                                                   {FogMode::ExponentialSquared, "ExponentialSquared"}};
 };
 
 /// The open scene's environment: ambient light, fog, the sky material and the sun.
@@ -71,7 +69,7 @@ struct RenderSettings
 class SceneRenderSettings : public Behaviour
 {
     ENGINE_COMPONENT(SceneRenderSettings, Behaviour)
-public:
+  public:
     AmbientMode ambientMode = AmbientMode::Trilight;
     Color ambientSkyColor = RenderSettings::ambientSkyColor;
     Color ambientEquatorColor = RenderSettings::ambientEquatorColor;
@@ -89,7 +87,7 @@ public:
     static void Reflect(TypeInfo<SceneRenderSettings>& type);
     void Apply() const;
 
-protected:
+  protected:
     void OnEnable() override { Apply(); }
 };
-}  // namespace engine
+} // namespace engine

@@ -26,7 +26,7 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& m)
     out.extents = e;
     return out;
 }
-}  // namespace
+} // namespace
 
 void Renderer::Reflect(TypeInfo<Renderer>& type)
 {
@@ -36,16 +36,16 @@ void Renderer::Reflect(TypeInfo<Renderer>& type)
     // "material": the first slot, the common case in scene files.
     FieldDesc one;
     one.name = "material";
-    one.read = [](void* obj, const Json& in, ReadContext& ctx) {
+    one.read = [](void* obj, const Json& in, ReadContext& ctx)
+    {
         auto* r = static_cast<Renderer*>(obj);
         std::shared_ptr<Material> m;
         Codec<std::shared_ptr<Material>>::Read(in, m, ctx);
         if (m)
             r->SetSharedMaterial(std::move(m));
     };
-    one.write = [](const void* obj, Json& out, WriteContext& ctx) {
-        Codec<std::shared_ptr<Material>>::Write(out, static_cast<const Renderer*>(obj)->sharedMaterial(), ctx);
-    };
+    one.write = [](const void* obj, Json& out, WriteContext& ctx)
+    { Codec<std::shared_ptr<Material>>::Write(out, static_cast<const Renderer*>(obj)->sharedMaterial(), ctx); };
     type.desc().fields.push_back(std::move(one));
 }
 
@@ -103,10 +103,7 @@ Bounds Renderer::bounds() const
     return bounds_;
 }
 
-const std::vector<Renderer*>& Renderer::All()
-{
-    return registry();
-}
+const std::vector<Renderer*>& Renderer::All() { return registry(); }
 
 void Renderer::OnEnable()
 {
@@ -128,10 +125,7 @@ void Renderer::OnDisable()
     registryIndex_ = -1;
 }
 
-void MeshFilter::Reflect(TypeInfo<MeshFilter>& type)
-{
-    type.Field("mesh", &MeshFilter::sharedMesh);
-}
+void MeshFilter::Reflect(TypeInfo<MeshFilter>& type) { type.Field("mesh", &MeshFilter::sharedMesh); }
 
 Mesh* MeshFilter::mesh()
 {
@@ -140,7 +134,7 @@ Mesh* MeshFilter::mesh()
     else if (!ownsMesh_)
     {
         auto copy = std::make_shared<Mesh>(*sharedMesh);
-        copy->source = nullptr;  // edited copies are saved by their owner, not as the primitive
+        copy->source = nullptr; // edited copies are saved by their owner, not as the primitive
         copy->assetPath.clear();
         sharedMesh = std::move(copy);
     }
@@ -163,7 +157,8 @@ const Mesh* MeshRenderer::drawMesh() const
 
 void SkinnedMeshRenderer::Reflect(TypeInfo<SkinnedMeshRenderer>& type)
 {
-    type.Field("mesh", &SkinnedMeshRenderer::sharedMesh).Field("blendShapeWeights", &SkinnedMeshRenderer::blendShapeWeights);
+    type.Field("mesh", &SkinnedMeshRenderer::sharedMesh)
+        .Field("blendShapeWeights", &SkinnedMeshRenderer::blendShapeWeights);
 }
 
 void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight)
@@ -203,4 +198,4 @@ const Mesh* SkinnedMeshRenderer::drawMesh() const
     }
     return baked_.get();
 }
-}  // namespace engine
+} // namespace engine

@@ -15,7 +15,7 @@ class MeshFilter;
 class Renderer : public Behaviour
 {
     ENGINE_COMPONENT(Renderer, Behaviour)
-public:
+  public:
     /// One material per sub-mesh; shared with every renderer that names the same material.
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     bool castShadows = true;
@@ -42,13 +42,13 @@ public:
     /// Every enabled renderer with an active object (in no fixed order).
     static const std::vector<Renderer*>& All();
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     Material* OwnCopy(std::size_t slot);
-    std::vector<bool> owned_;  // slot i holds this renderer's own copy
+    std::vector<bool> owned_; // slot i holds this renderer's own copy
     int registryIndex_ = -1;
     mutable Bounds bounds_;
     mutable std::uint64_t boundsTransform_ = 0;
@@ -60,7 +60,7 @@ private:
 class MeshFilter : public Behaviour
 {
     ENGINE_COMPONENT(MeshFilter, Behaviour)
-public:
+  public:
     std::shared_ptr<Mesh> sharedMesh;
     static void Reflect(TypeInfo<MeshFilter>& type);
     /// This filter's own copy of the mesh, made on first access (for vertex edits).
@@ -71,7 +71,7 @@ public:
         ownsMesh_ = false;
     }
 
-private:
+  private:
     bool ownsMesh_ = false;
 };
 
@@ -79,11 +79,11 @@ private:
 class MeshRenderer : public Renderer
 {
     ENGINE_COMPONENT(MeshRenderer, Renderer)
-public:
+  public:
     static void Reflect(TypeInfo<MeshRenderer>& type);
     const Mesh* drawMesh() const override;
 
-private:
+  private:
     mutable Ref<MeshFilter> filter_;
 };
 
@@ -91,7 +91,7 @@ private:
 class SkinnedMeshRenderer : public Renderer
 {
     ENGINE_COMPONENT(SkinnedMeshRenderer, Renderer)
-public:
+  public:
     std::shared_ptr<Mesh> sharedMesh;
     std::vector<float> blendShapeWeights;
     static void Reflect(TypeInfo<SkinnedMeshRenderer>& type);
@@ -100,10 +100,10 @@ public:
     float GetBlendShapeWeight(int index) const;
     const Mesh* drawMesh() const override;
 
-private:
+  private:
     mutable std::shared_ptr<Mesh> baked_;
     mutable std::vector<float> bakedWeights_;
     mutable std::uint64_t bakedVersion_ = 0;
     mutable const Mesh* bakedFrom_ = nullptr;
 };
-}  // namespace engine
+} // namespace engine

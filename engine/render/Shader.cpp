@@ -18,13 +18,12 @@ Globals& globals()
     static Globals g;
     return g;
 }
-template <class M, class V>
-V Get(const M& m, const std::string& name, V fallback)
+template <class M, class V> V Get(const M& m, const std::string& name, V fallback)
 {
     auto it = m.find(name);
     return it == m.end() ? fallback : it->second;
 }
-}  // namespace
+} // namespace
 
 bool Shader::Exists(const std::string& name)
 {
@@ -33,11 +32,13 @@ bool Shader::Exists(const std::string& name)
 
 void Shader::ApplyDefaults(const std::string& name, Material& m)
 {
-    auto color = [&](const char* p, Color c) {
+    auto color = [&](const char* p, Color c)
+    {
         if (!m.HasColor(p))
             m.SetColor(p, c);
     };
-    auto number = [&](const char* p, float v) {
+    auto number = [&](const char* p, float v)
+    {
         if (!m.HasFloat(p))
             m.SetFloat(p, v);
     };
@@ -61,7 +62,10 @@ void Shader::ApplyDefaults(const std::string& name, Material& m)
 void Shader::SetGlobalColor(const std::string& n, const Color& c) { globals().colors[n] = c; }
 void Shader::SetGlobalFloat(const std::string& n, float v) { globals().floats[n] = v; }
 void Shader::SetGlobalVector(const std::string& n, const Vector4& v) { globals().vectors[n] = v; }
-void Shader::SetGlobalTexture(const std::string& n, std::shared_ptr<Texture> t) { globals().textures[n] = std::move(t); }
+void Shader::SetGlobalTexture(const std::string& n, std::shared_ptr<Texture> t)
+{
+    globals().textures[n] = std::move(t);
+}
 Color Shader::GetGlobalColor(const std::string& n) { return Get(globals().colors, n, Color::clear()); }
 float Shader::GetGlobalFloat(const std::string& n) { return Get(globals().floats, n, 0.0f); }
 Vector4 Shader::GetGlobalVector(const std::string& n) { return Get(globals().vectors, n, Vector4()); }
@@ -75,4 +79,4 @@ bool Shader::HasGlobal(const std::string& n)
     return g.colors.count(n) || g.floats.count(n) || g.vectors.count(n) || g.textures.count(n);
 }
 void Shader::ClearGlobals() { globals() = {}; }
-}  // namespace engine
+} // namespace engine

@@ -17,11 +17,11 @@ class Texture;
 /// lacks the property.
 class Shader
 {
-public:
-    static constexpr const char* kStandard = "Standard";        ///< lit: _Color, _MainTex, _Glossiness
-    static constexpr const char* kUnlit = "Unlit/Color";        ///< _Color, _MainTex, no lighting
-    static constexpr const char* kParticles = "Particles/Unlit";  ///< unlit, vertex colours, alpha blended
-    static constexpr const char* kSky = "Sky/Procedural";       ///< _SunSize, _AtmosphereThickness, _SkyTint, ...
+  public:
+    static constexpr const char* kStandard = "Standard";         ///< lit: _Color, _MainTex, _Glossiness
+    static constexpr const char* kUnlit = "Unlit/Color";         ///< _Color, _MainTex, no lighting
+    static constexpr const char* kParticles = "Particles/Unlit"; ///< unlit, vertex colours, alpha blended
+    static constexpr const char* kSky = "Sky/Procedural";        ///< _SunSize, _AtmosphereThickness, _SkyTint, ...
 
     /// True for a shader the backend draws; materials of other names draw as Standard.
     static bool Exists(const std::string& name);
@@ -40,4 +40,4 @@ public:
     /// Drops every global (runtime shutdown, tests).
     static void ClearGlobals();
 };
-}  // namespace engine
+} // namespace engine

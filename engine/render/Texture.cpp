@@ -22,7 +22,7 @@ std::uint8_t ToByte(float v)
     // Round to nearest: truncation would turn some codes n into n - 1 on a float round trip.
     return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f);
 }
-}  // namespace
+} // namespace
 
 std::uint64_t Texture::NextUid()
 {
@@ -34,17 +34,17 @@ int Texture::BytesPerPixel(TextureFormat f)
 {
     switch (f)
     {
-    case TextureFormat::RGBA32: return 4;
-    case TextureFormat::RGB24: return 3;
-    case TextureFormat::RGBAFloat: return 16;
+    case TextureFormat::RGBA32:
+        return 4;
+    case TextureFormat::RGB24:
+        return 3;
+    case TextureFormat::RGBAFloat:
+        return 16;
     }
     return 4;
 }
 
-Texture::Texture(int width, int height, TextureFormat format)
-{
-    Reinitialize(width, height, format);
-}
+Texture::Texture(int width, int height, TextureFormat format) { Reinitialize(width, height, format); }
 
 Texture::Texture(const Texture& o)
     : Asset(o), name(o.name), filterMode(o.filterMode), wrapMode(o.wrapMode), width_(o.width_), height_(o.height_),
@@ -52,10 +52,7 @@ Texture::Texture(const Texture& o)
 {
 }
 
-Texture::~Texture()
-{
-    detail::ReleaseGpuObject(detail::GpuKind::Texture, uid_);
-}
+Texture::~Texture() { detail::ReleaseGpuObject(detail::GpuKind::Texture, uid_); }
 
 void Texture::Reinitialize(int width, int height, TextureFormat format)
 {
@@ -91,8 +88,10 @@ Color Texture::GetPixel(int x, int y) const
     const std::uint8_t* p = data_.data() + Offset(WrapCoord(x, width_), WrapCoord(y, height_));
     switch (format_)
     {
-    case TextureFormat::RGBA32: return Rgba8(p[0], p[1], p[2], p[3]).ToColor();
-    case TextureFormat::RGB24: return Rgba8(p[0], p[1], p[2], 255).ToColor();
+    case TextureFormat::RGBA32:
+        return Rgba8(p[0], p[1], p[2], p[3]).ToColor();
+    case TextureFormat::RGB24:
+        return Rgba8(p[0], p[1], p[2], 255).ToColor();
     case TextureFormat::RGBAFloat:
     {
         Color c;
@@ -118,7 +117,9 @@ void Texture::SetPixel(int x, int y, const Color& c)
         p[1] = ToByte(c.g);
         p[2] = ToByte(c.b);
         break;
-    case TextureFormat::RGBAFloat: std::memcpy(p, &c, sizeof(Color)); break;
+    case TextureFormat::RGBAFloat:
+        std::memcpy(p, &c, sizeof(Color));
+        break;
     }
 }
 
@@ -238,7 +239,8 @@ std::vector<std::uint8_t> Texture::EncodeToPNG() const
     for (int y = 0; y < height_; ++y)
         std::memcpy(flipped.data() + static_cast<std::size_t>(height_ - 1 - y) * width_ * 4,
                     px.data() + static_cast<std::size_t>(y) * width_, static_cast<std::size_t>(width_) * 4);
-    auto sink = [](void* ctx, void* data, int size) {
+    auto sink = [](void* ctx, void* data, int size)
+    {
         auto* v = static_cast<std::vector<std::uint8_t>*>(ctx);
         v->insert(v->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
     };
@@ -246,7 +248,8 @@ std::vector<std::uint8_t> Texture::EncodeToPNG() const
     return out;
 }
 
-Texture2D::Texture2D(int width, int height, TextureFormat format, bool mip) : Texture(width, height, format), mipChain(mip)
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mip)
+    : Texture(width, height, format), mipChain(mip)
 {
 }
 
@@ -285,7 +288,8 @@ void Texture2D::ReadPixels(const Texture& source, const Rect& rect, int destX, i
 
 std::shared_ptr<Texture2D> Texture2D::whiteTexture()
 {
-    static std::shared_ptr<Texture2D> white = [] {
+    static std::shared_ptr<Texture2D> white = []
+    {
         auto t = std::make_shared<Texture2D>(1, 1);
         t->name = "white";
         t->Fill(Color::white());
@@ -310,8 +314,7 @@ void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>&)
     // Temporaries are shared pointers: the last holder frees the image.
 }
 
-Texture2DArray::Texture2DArray(int width, int height, int depth, TextureFormat format)
-    : width_(width), height_(height)
+Texture2DArray::Texture2DArray(int width, int height, int depth, TextureFormat format) : width_(width), height_(height)
 {
     slices_.reserve(static_cast<std::size_t>(std::max(depth, 0)));
     for (int i = 0; i < depth; ++i)
@@ -364,4 +367,4 @@ std::shared_ptr<Texture2D> LoadTextureFile(const std::string& file)
         return nullptr;
     return tex;
 }
-}  // namespace engine
+} // namespace engine

@@ -12,9 +12,9 @@ namespace engine
 {
 enum class TextureFormat
 {
-    RGBA32,    ///< 4 bytes per texel
-    RGB24,     ///< 3 bytes per texel, alpha reads as 1
-    RGBAFloat  ///< 4 floats per texel (also stands in for half-float targets)
+    RGBA32,   ///< 4 bytes per texel
+    RGB24,    ///< 3 bytes per texel, alpha reads as 1
+    RGBAFloat ///< 4 floats per texel (also stands in for half-float targets)
 };
 
 enum class FilterMode
@@ -34,7 +34,7 @@ enum class TextureWrapMode
 /// Apply bumps the version.
 class Texture : public Asset
 {
-public:
+  public:
     Texture() = default;
     Texture(int width, int height, TextureFormat format);
     ~Texture() override;
@@ -81,7 +81,7 @@ public:
     /// PNG bytes of the image (top row first in the file, as PNG wants); float texels round to 8 bits.
     std::vector<std::uint8_t> EncodeToPNG() const;
 
-protected:
+  protected:
     int width_ = 0;
     int height_ = 0;
     TextureFormat format_ = TextureFormat::RGBA32;
@@ -89,7 +89,7 @@ protected:
     std::uint64_t version_ = 1;
     std::uint64_t uid_ = NextUid();
 
-private:
+  private:
     static std::uint64_t NextUid();
     std::size_t Offset(int x, int y) const;
     int WrapCoord(int v, int size) const;
@@ -98,7 +98,7 @@ private:
 /// A texture made or loaded by code or content.
 class Texture2D : public Texture
 {
-public:
+  public:
     Texture2D() = default;
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false);
 
@@ -106,7 +106,11 @@ public:
 
     /// Decodes PNG (or JPEG) bytes into this texture as RGBA32; false and a log line on bad data, pixels kept.
     bool LoadImage(const std::vector<std::uint8_t>& bytes);
-    bool Resize(int width, int height) { Reinitialize(width, height); return true; }
+    bool Resize(int width, int height)
+    {
+        Reinitialize(width, height);
+        return true;
+    }
     /// Copies a rectangle of another texture's CPU image (a render target's read-back) to (destX, destY).
     void ReadPixels(const Texture& source, const Rect& rect, int destX, int destY);
 
@@ -117,7 +121,7 @@ public:
 /// A target a camera or a blit draws into; it keeps its CPU image like every texture.
 class RenderTexture : public Texture
 {
-public:
+  public:
     RenderTexture(int width, int height, int depthBits = 24, TextureFormat format = TextureFormat::RGBA32);
 
     int depth = 24;
@@ -135,7 +139,7 @@ public:
 /// Equal-sized slices (the layers of a ground blend), each a CPU image.
 class Texture2DArray : public Asset
 {
-public:
+  public:
     Texture2DArray(int width, int height, int depth, TextureFormat format = TextureFormat::RGBA32);
 
     int width() const { return width_; }
@@ -148,7 +152,7 @@ public:
     void Apply() { ++version_; }
     std::uint64_t version() const { return version_; }
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<Texture> slices_;
@@ -159,4 +163,4 @@ private:
 std::shared_ptr<Texture2D> LoadTextureFile(const std::string& file);
 /// Bilinear resample of the whole source into the whole destination (texel centres; clamped).
 void ResampleBilinear(const Texture& source, Texture& dest);
-}  // namespace engine
+} // namespace engine

@@ -28,10 +28,7 @@ void TrailRenderer::SetPosition(int i, const Vector3& p)
         points_[static_cast<std::size_t>(i)].position = p;
 }
 
-void TrailRenderer::AddPosition(const Vector3& p)
-{
-    points_.push_back({p, Time::time});
-}
+void TrailRenderer::AddPosition(const Vector3& p) { points_.push_back({p, Time::time}); }
 
 void TrailRenderer::LateUpdate()
 {
@@ -62,4 +59,4 @@ Bounds TrailRenderer::bounds() const
         pts.push_back(p.position);
     return PointsBounds(pts, std::max(startWidth, endWidth) * 0.5f);
 }
-}  // namespace engine
+} // namespace engine

@@ -9,7 +9,7 @@ namespace engine
 class TrailRenderer : public Renderer
 {
     ENGINE_COMPONENT(TrailRenderer, Renderer)
-public:
+  public:
     float time = 5.0f;
     float minVertexDistance = 0.1f;
     float startWidth = 0.5f;
@@ -30,10 +30,10 @@ public:
     bool BuildFacing(const Vector3& cameraPosition, Mesh& out) const override;
     Bounds bounds() const override;
 
-protected:
+  protected:
     void LateUpdate() override;
 
-private:
+  private:
     struct Point
     {
         Vector3 position;
@@ -41,4 +41,4 @@ private:
     };
     std::deque<Point> points_;
 };
-}  // namespace engine
+} // namespace engine

@@ -18,10 +18,7 @@ void PersistentEvent::RemoveListener(int id)
     std::erase_if(code_, [id](const CodeListener& l) { return l.id == id; });
 }
 
-void PersistentEvent::RemoveAllListeners()
-{
-    code_.clear();
-}
+void PersistentEvent::RemoveAllListeners() { code_.clear(); }
 
 void PersistentEvent::Invoke(const Variant& arg) const
 {
@@ -61,4 +58,4 @@ void PersistentEvent::Invoke(const Variant& arg) const
     for (const CodeListener& l : code)
         l.fn(arg);
 }
-}  // namespace engine
+} // namespace engine

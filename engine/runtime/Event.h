@@ -14,17 +14,17 @@ class Component;
 /// with an optional fixed argument (otherwise the event's own argument is passed).
 struct EventListener
 {
-    Ref<Object> target;          ///< the game object (or component) named by the file's path
-    std::string component;       ///< component type name on the target; empty: the first that has the method
+    Ref<Object> target;    ///< the game object (or component) named by the file's path
+    std::string component; ///< component type name on the target; empty: the first that has the method
     std::string method;
-    Variant argument;            ///< used when set
-    std::string targetPath;      ///< as written in the file, for log lines
+    Variant argument;       ///< used when set
+    std::string targetPath; ///< as written in the file, for log lines
 };
 
 /// A scene event: persistent listeners from the scene file, then code listeners, called in list order.
 class PersistentEvent
 {
-public:
+  public:
     std::vector<EventListener> listeners;
 
     /// Adds a code listener; the returned id removes it.
@@ -35,7 +35,7 @@ public:
     void Invoke(const Variant& arg = {}) const;
     std::size_t GetPersistentEventCount() const { return listeners.size(); }
 
-private:
+  private:
     struct CodeListener
     {
         int id;
@@ -44,4 +44,4 @@ private:
     std::vector<CodeListener> code_;
     int nextId_ = 1;
 };
-}  // namespace engine
+} // namespace engine

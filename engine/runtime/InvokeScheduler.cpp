@@ -41,11 +41,13 @@ void InvokeScheduler::Tick()
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (!entries_[i].cancelled && entries_[i].due <= Time::time)
             due.push_back(i);
-    std::sort(due.begin(), due.end(), [this](std::size_t a, std::size_t b) {
-        if (entries_[a].due != entries_[b].due)
-            return entries_[a].due < entries_[b].due;
-        return entries_[a].order < entries_[b].order;
-    });
+    std::sort(due.begin(), due.end(),
+              [this](std::size_t a, std::size_t b)
+              {
+                  if (entries_[a].due != entries_[b].due)
+                      return entries_[a].due < entries_[b].due;
+                  return entries_[a].order < entries_[b].order;
+              });
     std::vector<std::uint64_t> orders;
     for (std::size_t i : due)
         orders.push_back(entries_[i].order);
@@ -66,8 +68,8 @@ void InvokeScheduler::Tick()
             it->due += it->rate;
         else
             it->cancelled = true;
-        c->CallMethod(method, arg);  // may add or cancel entries; `it` is not used after this
+        c->CallMethod(method, arg); // may add or cancel entries; `it` is not used after this
     }
     std::erase_if(entries_, [](const Entry& e) { return e.cancelled || !e.owner.get(); });
 }
-}  // namespace engine
+} // namespace engine

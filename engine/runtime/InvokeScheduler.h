@@ -12,7 +12,7 @@ class Component;
 /// Delayed and repeating calls by method name. They run while the object is inactive and stop on destroy.
 class InvokeScheduler
 {
-public:
+  public:
     void Add(Component* owner, const std::string& method, float delay, float repeatRate, Variant arg);
     /// method null: every call of the owner.
     void Cancel(const Component* owner, const std::string* method);
@@ -21,7 +21,7 @@ public:
     void Tick();
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     struct Entry
     {
         Ref<Component> owner;
@@ -36,4 +36,4 @@ private:
     std::vector<Entry> entries_;
     std::uint64_t nextOrder_ = 0;
 };
-}  // namespace engine
+} // namespace engine

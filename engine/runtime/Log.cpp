@@ -12,14 +12,14 @@ namespace
 {
 struct LogState
 {
-    std::mutex mutex;  // the audio thread may log too
+    std::mutex mutex; // the audio thread may log too
     std::vector<std::pair<int, Log::Listener>> listeners;
     int nextId = 1;
     std::ofstream file;
     bool echo = true;
     LogKind minStderr = LogKind::Log;
 };
-thread_local bool tDispatching = false;  // a listener that logs must not recurse forever
+thread_local bool tDispatching = false; // a listener that logs must not recurse forever
 LogState& state()
 {
     static LogState s;
@@ -29,15 +29,20 @@ const char* KindName(LogKind k)
 {
     switch (k)
     {
-    case LogKind::Log: return "info";
-    case LogKind::Warning: return "warning";
-    case LogKind::Error: return "error";
-    case LogKind::Assert: return "assert";
-    case LogKind::Exception: return "exception";
+    case LogKind::Log:
+        return "info";
+    case LogKind::Warning:
+        return "warning";
+    case LogKind::Error:
+        return "error";
+    case LogKind::Assert:
+        return "assert";
+    case LogKind::Exception:
+        return "exception";
     }
     return "info";
 }
-}  // namespace
+} // namespace
 
 void Log::Info(const std::string& text) { Write(LogKind::Log, text); }
 void Log::Warning(const std::string& text) { Write(LogKind::Warning, text); }
@@ -107,4 +112,4 @@ void Log::SetMinimumKindOnStderr(LogKind kind)
     std::lock_guard<std::mutex> lock(state().mutex);
     state().minStderr = kind;
 }
-}  // namespace engine
+} // namespace engine

@@ -16,7 +16,7 @@ enum class LogKind
 /// The engine log: levels, a sink to stderr or a file, and subscriptions to every message.
 class Log
 {
-public:
+  public:
     using Listener = std::function<void(const std::string& text, const std::string& stack, LogKind kind)>;
 
     static void Info(const std::string& text);
@@ -37,7 +37,7 @@ public:
 /// A subscription that ends when it goes out of scope.
 class LogSubscription
 {
-public:
+  public:
     LogSubscription() = default;
     explicit LogSubscription(Log::Listener l) : id_(Log::Subscribe(std::move(l))) {}
     ~LogSubscription() { Reset(); }
@@ -56,7 +56,7 @@ public:
         id_ = 0;
     }
 
-private:
+  private:
     int id_ = 0;
 };
-}  // namespace engine
+} // namespace engine

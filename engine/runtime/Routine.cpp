@@ -52,7 +52,7 @@ std::suspend_always Wait(RoutineState* s, RoutineWait w)
     s->wait = std::move(w);
     return {};
 }
-}  // namespace
+} // namespace
 
 std::suspend_always Routine::promise_type::await_transform(NextFrame)
 {
@@ -103,10 +103,7 @@ std::suspend_always Routine::promise_type::await_transform(Routine sub)
     return Wait(state, std::move(rw));
 }
 
-RoutineScheduler::~RoutineScheduler()
-{
-    StopAll();
-}
+RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner)
 {
@@ -197,17 +194,29 @@ void RoutineScheduler::Tick(bool fixedPhase)
         }
         const RoutineWait& w = s->wait;
         if (w.yieldFrame >= Time::frameCount && w.kind != RoutineWait::Kind::FixedUpdate)
-            continue;  // never resume in the frame that suspended it
+            continue; // never resume in the frame that suspended it
         bool due = false;
         switch (w.kind)
         {
         case RoutineWait::Kind::None:
-        case RoutineWait::Kind::NextFrame: due = !fixedPhase; break;
-        case RoutineWait::Kind::FixedUpdate: due = fixedPhase; break;
-        case RoutineWait::Kind::Seconds: due = !fixedPhase && Time::time >= w.resumeTime; break;
-        case RoutineWait::Kind::SecondsRealtime: due = !fixedPhase && Time::realtimeSinceStartup >= w.resumeTime; break;
-        case RoutineWait::Kind::Until: due = !fixedPhase && (!w.until || w.until()); break;
-        case RoutineWait::Kind::Routine: due = !fixedPhase && (!w.other || w.other->done); break;
+        case RoutineWait::Kind::NextFrame:
+            due = !fixedPhase;
+            break;
+        case RoutineWait::Kind::FixedUpdate:
+            due = fixedPhase;
+            break;
+        case RoutineWait::Kind::Seconds:
+            due = !fixedPhase && Time::time >= w.resumeTime;
+            break;
+        case RoutineWait::Kind::SecondsRealtime:
+            due = !fixedPhase && Time::realtimeSinceStartup >= w.resumeTime;
+            break;
+        case RoutineWait::Kind::Until:
+            due = !fixedPhase && (!w.until || w.until());
+            break;
+        case RoutineWait::Kind::Routine:
+            due = !fixedPhase && (!w.other || w.other->done);
+            break;
         }
         if (due && !s->done)
             Resume(*s);
@@ -227,14 +236,16 @@ void RoutineScheduler::Tick(bool fixedPhase)
             }
         }
     }
-    std::erase_if(running_, [](const std::shared_ptr<RoutineState>& s) {
-        if (s->done && s->handle && !s->executing)
-        {
-            auto h = s->handle;
-            s->handle = nullptr;
-            h.destroy();
-        }
-        return s->done;
-    });
+    std::erase_if(running_,
+                  [](const std::shared_ptr<RoutineState>& s)
+                  {
+                      if (s->done && s->handle && !s->executing)
+                      {
+                          auto h = s->handle;
+                          s->handle = nullptr;
+                          h.destroy();
+                      }
+                      return s->done;
+                  });
 }
-}  // namespace engine
+} // namespace engine

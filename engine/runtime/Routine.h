@@ -37,7 +37,7 @@ struct RoutineState
     std::uint32_t ownerGeneration = 0;
     bool hasOwner = false;
     bool done = false;
-    bool executing = false;  // inside resume: a stop must not destroy the running frame
+    bool executing = false; // inside resume: a stop must not destroy the running frame
     RoutineWait wait;
     ~RoutineState();
 };
@@ -74,7 +74,7 @@ struct WaitWhile
 /// A started routine; awaiting it waits until it ends. Reads as not running once stopped or finished.
 class RoutineHandle
 {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool running() const { return state_ && !state_->done; }
@@ -82,17 +82,17 @@ public:
     const std::shared_ptr<RoutineState>& state() const { return state_; }
     bool operator==(const RoutineHandle& o) const { return state_ == o.state_; }
 
-private:
+  private:
     std::shared_ptr<RoutineState> state_;
 };
 
 /// Return type of a routine: write `engine::Routine Work() { ...; co_await engine::NextFrame{}; ... }`.
 class Routine
 {
-public:
+  public:
     struct promise_type
     {
-        RoutineState* state = nullptr;  // the state owns this frame, so it outlives it
+        RoutineState* state = nullptr; // the state owns this frame, so it outlives it
 
         Routine get_return_object()
         {
@@ -132,14 +132,11 @@ public:
     ~Routine() { Release(); }
 
     /// Hands the coroutine over to the scheduler.
-    std::shared_ptr<RoutineState> TakeState()
-    {
-        return std::move(state_);
-    }
+    std::shared_ptr<RoutineState> TakeState() { return std::move(state_); }
 
-private:
+  private:
     explicit Routine(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     void Release();
     std::shared_ptr<RoutineState> state_;
 };
-}  // namespace engine
+} // namespace engine

@@ -11,7 +11,7 @@ class Component;
 /// Runs routines: resumes each due one once per frame, in the order they were started.
 class RoutineScheduler
 {
-public:
+  public:
     ~RoutineScheduler();
     /// Runs the first segment now; the routine is then resumed from Tick.
     RoutineHandle Start(Routine routine, Component* owner);
@@ -22,10 +22,10 @@ public:
     void Tick(bool fixedPhase = false);
     std::size_t runningCount() const;
 
-private:
+  private:
     void Resume(RoutineState& s);
     static void Kill(RoutineState& s);
     std::vector<std::shared_ptr<RoutineState>> running_;
     std::uint64_t nextOrder_ = 0;
 };
-}  // namespace engine
+} // namespace engine

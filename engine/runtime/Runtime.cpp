@@ -59,10 +59,7 @@ Runtime::~Runtime()
         gCurrent = nullptr;
 }
 
-Runtime* Runtime::Current()
-{
-    return gCurrent;
-}
+Runtime* Runtime::Current() { return gCurrent; }
 
 void Runtime::ForEachModule(const std::function<void(RuntimeModule&)>& fn)
 {
@@ -171,4 +168,4 @@ void Runtime::SetFocus(bool focused)
     if (Scene* scene = scenes_->GetActiveScene())
         scene->ForEachActiveComponent([focused](Component& c) { Hooks::OnApplicationFocus(c, focused); });
 }
-}  // namespace engine
+} // namespace engine

@@ -17,7 +17,7 @@ class InvokeScheduler;
 /// Settings a runtime starts with.
 struct RuntimeOptions
 {
-    std::string contentDir;      ///< empty: $LAVOURA_CONTENT_DIR, else the build's content folder
+    std::string contentDir; ///< empty: $LAVOURA_CONTENT_DIR, else the build's content folder
     float fixedDeltaTime = 0.02f;
     bool headless = true;
 };
@@ -26,7 +26,7 @@ struct RuntimeOptions
 /// One runtime exists at a time; Current() reaches it.
 class Runtime
 {
-public:
+  public:
     explicit Runtime(RuntimeOptions options = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -35,16 +35,14 @@ public:
     static Runtime* Current();
 
     /// Plugs a module in; modules run in the order they were added. The runtime owns it.
-    template <class M>
-    M* AddModule(std::unique_ptr<M> module)
+    template <class M> M* AddModule(std::unique_ptr<M> module)
     {
         M* raw = module.get();
         moduleIndex_[std::type_index(typeid(M))] = raw;
         modules_.push_back(std::move(module));
         return raw;
     }
-    template <class M>
-    M* GetModule() const
+    template <class M> M* GetModule() const
     {
         auto it = moduleIndex_.find(std::type_index(typeid(M)));
         return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
@@ -82,7 +80,7 @@ public:
     /// For modules: called for every module, in order.
     void ForEachModule(const std::function<void(RuntimeModule&)>& fn);
 
-private:
+  private:
     void RunFixedSteps(float frameSeconds);
 
     RuntimeOptions options_;
@@ -97,4 +95,4 @@ private:
     bool quitRequested_ = false;
     int quitHolds_ = 0;
 };
-}  // namespace engine
+} // namespace engine

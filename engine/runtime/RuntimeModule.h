@@ -6,7 +6,7 @@ namespace engine
 /// Each hook runs at its place in the frame; see Runtime::Step for the order.
 class RuntimeModule
 {
-public:
+  public:
     virtual ~RuntimeModule() = default;
     /// First thing in a frame: read input, poll the window.
     virtual void BeginFrame() {}
@@ -25,4 +25,4 @@ public:
     /// The open scene is about to be unloaded; drop anything that points into it.
     virtual void SceneUnloading() {}
 };
-}  // namespace engine
+} // namespace engine

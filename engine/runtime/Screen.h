@@ -18,4 +18,4 @@ struct Screen
         fullScreen = full;
     }
 };
-}  // namespace engine
+} // namespace engine

@@ -67,4 +67,4 @@ Object* Variant::AsObject() const
         return *o;
     return nullptr;
 }
-}  // namespace engine
+} // namespace engine

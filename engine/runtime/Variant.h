@@ -27,4 +27,4 @@ struct Variant
     bool AsBool() const;
     Object* AsObject() const;
 };
-}  // namespace engine
+} // namespace engine

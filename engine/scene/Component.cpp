@@ -12,15 +12,9 @@ namespace engine
 Component::Component() = default;
 Component::~Component() = default;
 
-const TypeDesc& Behaviour::GetType() const
-{
-    return TypeOf<Behaviour>();
-}
+const TypeDesc& Behaviour::GetType() const { return TypeOf<Behaviour>(); }
 
-Transform* Component::transform() const
-{
-    return gameObject_ ? gameObject_->transform() : nullptr;
-}
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::name() const
 {
@@ -34,10 +28,7 @@ const std::string& Component::tag() const
     return gameObject_ ? gameObject_->tag : untagged;
 }
 
-bool Component::CompareTag(const std::string& t) const
-{
-    return tag() == t;
-}
+bool Component::CompareTag(const std::string& t) const { return tag() == t; }
 
 void Component::SetEnabled(bool on)
 {
@@ -136,4 +127,4 @@ bool Component::CallMethod(const std::string& method, const Variant& arg)
     }
     return true;
 }
-}  // namespace engine
+} // namespace engine

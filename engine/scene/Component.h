@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/reflect/TypeInfo.h"
 #include "engine/runtime/Routine.h"
 #include "engine/runtime/Variant.h"
-#include "engine/reflect/TypeInfo.h"
 #include "engine/scene/Object.h"
 
 namespace engine
@@ -18,18 +18,18 @@ struct ControllerColliderHit;
 
 /// Declares a component type: its name for scene files, its base for inherited fields and the type record.
 /// Every component class names itself with this macro in its body.
-#define ENGINE_COMPONENT(Type, Base)                                                           \
-public:                                                                                        \
-    using Super = Base;                                                                        \
-    static constexpr const char* kTypeName = #Type;                                            \
-    const ::engine::TypeDesc& GetType() const override { return ::engine::TypeOf<Type>(); }   \
-                                                                                               \
-private:
+#define ENGINE_COMPONENT(Type, Base)                                                                                   \
+  public:                                                                                                              \
+    using Super = Base;                                                                                                \
+    static constexpr const char* kTypeName = #Type;                                                                    \
+    const ::engine::TypeDesc& GetType() const override { return ::engine::TypeOf<Type>(); }                            \
+                                                                                                                       \
+  private:
 
 /// Game or engine code attached to a game object. The engine calls the hooks below; see Hooks.
 class Component : public Object
 {
-public:
+  public:
     Component();
     ~Component() override;
 
@@ -46,16 +46,11 @@ public:
 
     virtual const TypeDesc& GetType() const = 0;
 
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    T* GetComponentInParent(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> GetComponents() const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     /// Starts a routine owned by this component; its first segment runs inside this call.
     RoutineHandle StartCoroutine(Routine routine);
@@ -73,7 +68,7 @@ public:
     /// Calls a registered method now; false (and a log line) when there is none of that name.
     bool CallMethod(const std::string& method, const Variant& arg = {});
 
-protected:
+  protected:
     /// When the object is created (scene load: after every object of the scene exists and has its fields).
     virtual void Awake() {}
     /// Each time the component becomes active and enabled.
@@ -101,7 +96,7 @@ protected:
     /// Component-only: called when a sibling is added or removed, or the parent chain changes.
     virtual void OnTransformParentChanged() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     friend struct Hooks;
@@ -109,14 +104,14 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool enabledCalled_ = false; // OnEnable ran without a matching OnDisable
     bool startQueued_ = false;
 };
 
 /// Behaviour: a component written by the game (the hooks are the same; the name marks intent).
 class Behaviour : public Component
 {
-public:
+  public:
     const TypeDesc& GetType() const override;
     using Super = Component;
     static constexpr const char* kTypeName = "Behaviour";
@@ -146,7 +141,7 @@ struct Hooks
     static void OnApplicationQuit(Component& c) { c.OnApplicationQuit(); }
     static void OnTransformParentChanged(Component& c) { c.OnTransformParentChanged(); }
 };
-}  // namespace engine
+} // namespace engine
 
 // Component's look-up templates need the whole GameObject.
 #include "engine/scene/GameObject.h"

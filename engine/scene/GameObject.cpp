@@ -168,4 +168,4 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
                 out.push_back(g);
     return out;
 }
-}  // namespace engine
+} // namespace engine

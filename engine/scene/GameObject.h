@@ -17,7 +17,7 @@ class TypeDesc;
 /// A named scene object with a tag, a layer, an active flag, a transform and components.
 class GameObject final : public Object
 {
-public:
+  public:
     /// Creates an empty object (with its transform) in the active scene, at the root or under parent.
     static GameObject* Create(const std::string& name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;
@@ -37,25 +37,19 @@ public:
     Scene* scene() const { return scene_; }
 
     /// Adds a component: Awake and OnEnable run inside the call (unless the scene is being built).
-    template <class T>
-    T* AddComponent()
-    {
-        return static_cast<T*>(AddComponentOwned(std::make_unique<T>()));
-    }
+    template <class T> T* AddComponent() { return static_cast<T*>(AddComponentOwned(std::make_unique<T>())); }
     /// By registered type name; null (and a log line) for an unknown name.
     Component* AddComponent(const std::string& typeName);
     Component* AddComponentOwned(std::unique_ptr<Component> c);
 
-    template <class T>
-    T* GetComponent() const
+    template <class T> T* GetComponent() const
     {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending())
                 return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const
+    template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> out;
         for (auto& c : components_)
@@ -63,12 +57,9 @@ public:
                 out.push_back(t);
         return out;
     }
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     /// Components in order of addition; the transform is first.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* GetComponentByTypeName(const std::string& typeName) const;
@@ -81,7 +72,7 @@ public:
     /// Order of listing among all objects: scene order, then spawn order.
     std::uint64_t sequence() const { return sequence_; }
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     friend class Component;
@@ -97,12 +88,11 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::uint64_t sequence_ = 0;
 };
-}  // namespace engine
+} // namespace engine
 
 namespace engine
 {
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const
 {
     std::vector<GameObject*> all;
     CollectSelfAndChildren(all, includeInactive);
@@ -111,8 +101,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const
             return t;
     return nullptr;
 }
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
 {
     std::vector<GameObject*> all;
     CollectSelfAndChildren(all, includeInactive);
@@ -122,8 +111,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const
             out.push_back(t);
     return out;
 }
-template <class T>
-T* GameObject::GetComponentInParent(bool includeInactive) const
+template <class T> T* GameObject::GetComponentInParent(bool includeInactive) const
 {
     for (const GameObject* g = this; g; g = g->parentObject())
     {
@@ -135,32 +123,21 @@ T* GameObject::GetComponentInParent(bool includeInactive) const
     return nullptr;
 }
 
-template <class T>
-T* Component::GetComponent() const
-{
-    return gameObject_->GetComponent<T>();
-}
-template <class T>
-T* Component::GetComponentInParent(bool includeInactive) const
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInParent(bool includeInactive) const
 {
     return gameObject_->GetComponentInParent<T>(includeInactive);
 }
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const
 {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T>
-std::vector<T*> Component::GetComponents() const
-{
-    return gameObject_->GetComponents<T>();
-}
-template <class T>
-std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const
+template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const
 {
     return gameObject_->GetComponentsInChildren<T>(includeInactive);
 }
-}  // namespace engine
+} // namespace engine
 
 #include "engine/scene/Transform.h"
 

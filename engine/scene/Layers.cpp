@@ -32,7 +32,7 @@ LayerTable& table()
     static LayerTable t;
     return t;
 }
-}  // namespace
+} // namespace
 
 int Layers::NameToLayer(const std::string& name)
 {
@@ -80,10 +80,7 @@ void Layers::SetCollide(int a, int b, bool on)
     }
 }
 
-void Layers::Reset()
-{
-    table().Reset();
-}
+void Layers::Reset() { table().Reset(); }
 
 void Layers::LoadFile(const std::string& path)
 {
@@ -147,4 +144,4 @@ LayerMask LayerMask::GetMask(std::initializer_list<const char*> names)
     }
     return LayerMask(v);
 }
-}  // namespace engine
+} // namespace engine

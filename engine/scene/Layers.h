@@ -7,8 +7,8 @@ namespace engine
 /// 32 named layers from content/layers.json; a collision matrix says which pairs touch.
 class Layers
 {
-public:
-    static int NameToLayer(const std::string& name);  ///< -1 when unknown
+  public:
+    static int NameToLayer(const std::string& name); ///< -1 when unknown
     static std::string LayerToName(int layer);
     static void SetName(int layer, const std::string& name);
     static bool Collide(int a, int b);
@@ -32,4 +32,4 @@ struct LayerMask
     static constexpr LayerMask Nothing() { return LayerMask(0u); }
     bool operator==(const LayerMask&) const = default;
 };
-}  // namespace engine
+} // namespace engine

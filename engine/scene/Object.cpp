@@ -23,7 +23,7 @@ Registry& registry()
     static Registry r;
     return r;
 }
-}  // namespace
+} // namespace
 
 Object::Object()
 {
@@ -67,8 +67,5 @@ Object* Object::Resolve(ObjectId id)
     return s.generation == id.generation ? s.object : nullptr;
 }
 
-std::size_t Object::LiveCount()
-{
-    return registry().live;
-}
-}  // namespace engine
+std::size_t Object::LiveCount() { return registry().live; }
+} // namespace engine

@@ -18,7 +18,7 @@ struct ObjectId
 /// Base of everything a handle can point at: game objects and components.
 class Object
 {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -34,7 +34,7 @@ public:
     static Object* Resolve(ObjectId id);
     static std::size_t LiveCount();
 
-private:
+  private:
     friend class Scene;
     friend class GameObject;
     ObjectId id_;
@@ -42,15 +42,13 @@ private:
 };
 
 /// Generation-checked handle: reads as null once its object is destroyed.
-template <class T>
-class Ref
+template <class T> class Ref
 {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Assign(p); }
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o)
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> Ref(const Ref<U>& o)
     {
         Assign(o.get());
     }
@@ -83,7 +81,7 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     ObjectId id() const { return id_; }
 
-private:
+  private:
     void Assign(T* p)
     {
         if (!p)
@@ -101,4 +99,4 @@ private:
     }
     ObjectId id_;
 };
-}  // namespace engine
+} // namespace engine

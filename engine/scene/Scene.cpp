@@ -16,8 +16,7 @@ namespace engine
 namespace
 {
 // No exception crosses a life-cycle hook: it is logged and the frame goes on.
-template <class Fn>
-void Guarded(Component& c, const char* hook, Fn&& fn)
+template <class Fn> void Guarded(Component& c, const char* hook, Fn&& fn)
 {
     try
     {
@@ -29,18 +28,12 @@ void Guarded(Component& c, const char* hook, Fn&& fn)
     }
 }
 
-bool Usable(const Component* c)
-{
-    return c && !c->destroyPending();
-}
-}  // namespace
+bool Usable(const Component* c) { return c && !c->destroyPending(); }
+} // namespace
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene()
-{
-    Unload();
-}
+Scene::~Scene() { Unload(); }
 
 GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent)
 {
@@ -73,10 +66,7 @@ void Scene::OnComponentAdded(Component* c)
         ActivateComponent(c);
 }
 
-void Scene::OpenBatch()
-{
-    ++batchDepth_;
-}
+void Scene::OpenBatch() { ++batchDepth_; }
 
 void Scene::CloseBatch()
 {
@@ -138,7 +128,7 @@ void Scene::RunStarts()
             continue;
         c->startQueued_ = false;
         if (c->started_ || !c->isActiveAndEnabled())
-            continue;  // queued again when it is next enabled
+            continue; // queued again when it is next enabled
         c->started_ = true;
         Guarded(*c, "Start", [&] { Hooks::Start(*c); });
     }
@@ -358,7 +348,8 @@ GameObject* Scene::FindByPath(const std::string& path, bool includeInactive) con
 
 GameObject* Scene::FindIgnoreCase(const std::string& name, bool includeInactive) const
 {
-    auto lower = [](std::string s) {
+    auto lower = [](std::string s)
+    {
         for (char& ch : s)
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         return s;
@@ -383,8 +374,5 @@ void Destroy(Object* target, float delay)
         s->Destroy(target, delay);
 }
 
-void Destroy(GameObject* target, float delay)
-{
-    Destroy(static_cast<Object*>(target), delay);
-}
-}  // namespace engine
+void Destroy(GameObject* target, float delay) { Destroy(static_cast<Object*>(target), delay); }
+} // namespace engine

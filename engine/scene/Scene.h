@@ -13,7 +13,7 @@ class Component;
 /// The open set of game objects. Its name is fixed when it is created; per-map files use it.
 class Scene
 {
-public:
+  public:
     Scene(std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -37,8 +37,7 @@ public:
     GameObject* FindByPath(const std::string& path, bool includeInactive = true) const;
     GameObject* FindIgnoreCase(const std::string& name, bool includeInactive = false) const;
 
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const
     {
         for (GameObject* g : objects_)
         {
@@ -50,8 +49,7 @@ public:
         }
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
     {
         std::vector<T*> out;
         for (GameObject* g : objects_)
@@ -87,7 +85,7 @@ public:
     void DeactivateComponent(Component* c);
     std::uint64_t NextSequence() { return ++sequence_; }
 
-private:
+  private:
     friend class SceneManager;
     void Remove(GameObject* g);
     void DestroyNow(GameObject* g);
@@ -116,26 +114,22 @@ private:
 void Destroy(Object* target, float delay = 0.0f);
 void Destroy(GameObject* target, float delay = 0.0f);
 /// The open scene's look-ups.
-template <class T>
-T* FindObjectOfType(bool includeInactive = false);
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false);
-}  // namespace engine
+template <class T> T* FindObjectOfType(bool includeInactive = false);
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+} // namespace engine
 
 #include "engine/scene/SceneManager.h"
 
 namespace engine
 {
-template <class T>
-T* FindObjectOfType(bool includeInactive)
+template <class T> T* FindObjectOfType(bool includeInactive)
 {
     Scene* s = SceneManager::GetActiveScene();
     return s ? s->FindObjectOfType<T>(includeInactive) : nullptr;
 }
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive)
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive)
 {
     Scene* s = SceneManager::GetActiveScene();
     return s ? s->FindObjectsOfType<T>(includeInactive) : std::vector<T*>{};
 }
-}  // namespace engine
+} // namespace engine

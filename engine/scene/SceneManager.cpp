@@ -12,10 +12,7 @@ namespace
 SceneManager* gInstance = nullptr;
 }
 
-SceneManager::SceneManager()
-{
-    gInstance = this;
-}
+SceneManager::SceneManager() { gInstance = this; }
 
 SceneManager::~SceneManager()
 {
@@ -24,15 +21,9 @@ SceneManager::~SceneManager()
         gInstance = nullptr;
 }
 
-SceneManager* SceneManager::Instance()
-{
-    return gInstance;
-}
+SceneManager* SceneManager::Instance() { return gInstance; }
 
-Scene* SceneManager::GetActiveScene()
-{
-    return gInstance ? gInstance->active_.get() : nullptr;
-}
+Scene* SceneManager::GetActiveScene() { return gInstance ? gInstance->active_.get() : nullptr; }
 
 int SceneManager::IndexOf(const std::string& name) const
 {
@@ -155,4 +146,4 @@ Scene* SceneManager::Open(const std::string& name)
         fn(*active_);
     return active_.get();
 }
-}  // namespace engine
+} // namespace engine

@@ -11,7 +11,7 @@ class Scene;
 /// A background scene load: progress runs to 0.9 and waits there until activation is allowed.
 class AsyncOperation
 {
-public:
+  public:
     float progress = 0.0f;
     bool isDone = false;
     bool allowSceneActivation = true;
@@ -21,13 +21,13 @@ public:
 struct SceneEntry
 {
     std::string name;
-    std::string file;  ///< relative to content/
+    std::string file; ///< relative to content/
 };
 
 /// Opens scenes by name or build index; only one scene is open at a time.
 class SceneManager
 {
-public:
+  public:
     SceneManager();
     ~SceneManager();
 
@@ -59,7 +59,7 @@ public:
     void ProcessPending();
     bool changePending() const { return !pendingName_.empty(); }
 
-private:
+  private:
     Scene* Open(const std::string& name);
     std::vector<SceneEntry> entries_;
     std::unique_ptr<Scene> active_;
@@ -67,4 +67,4 @@ private:
     std::shared_ptr<AsyncOperation> pendingAsync_;
     int asyncFrames_ = 0;
 };
-}  // namespace engine
+} // namespace engine

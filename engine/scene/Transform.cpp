@@ -16,7 +16,7 @@ void Transform::MarkDirty()
 {
     ++version_;
     if (dirty_)
-        return;  // a dirty transform's children are dirty already
+        return; // a dirty transform's children are dirty already
     dirty_ = true;
     for (Transform* c : children_)
         c->MarkDirty();
@@ -42,10 +42,7 @@ const Matrix4x4& Transform::localToWorldMatrix() const
     return world_;
 }
 
-Vector3 Transform::position() const
-{
-    return localToWorldMatrix().GetPosition();
-}
+Vector3 Transform::position() const { return localToWorldMatrix().GetPosition(); }
 
 Quaternion Transform::rotation() const
 {
@@ -53,10 +50,7 @@ Quaternion Transform::rotation() const
     return worldRotation_;
 }
 
-void Transform::SetPosition(const Vector3& p)
-{
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(const Quaternion& q)
 {
@@ -254,4 +248,4 @@ void Transform::SetAsLastSibling()
     if (parent_)
         SetSiblingIndex(static_cast<int>(parent_->children_.size()));
 }
-}  // namespace engine
+} // namespace engine

@@ -17,7 +17,7 @@ enum class Space
 class Transform final : public Component
 {
     ENGINE_COMPONENT(Transform, Component)
-public:
+  public:
     static void Reflect(TypeInfo<Transform>& type);
 
     Vector3 position() const;
@@ -76,7 +76,7 @@ public:
     /// Bumped whenever this transform's world pose changes (its own or an ancestor's move).
     std::uint64_t version() const { return version_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     void MarkDirty();
@@ -92,4 +92,4 @@ private:
     mutable bool dirty_ = true;
     std::uint64_t version_ = 1;
 };
-}  // namespace engine
+} // namespace engine

@@ -27,10 +27,12 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options))
     ::setenv("LAVOURA_DATA_DIR", dataDir_.c_str(), 1);
     if (options_.quietLog)
         Log::SetMinimumKindOnStderr(LogKind::Error);
-    logSub_ = LogSubscription([this](const std::string& text, const std::string&, LogKind kind) {
-        std::lock_guard<std::mutex> lock(logMutex_);
-        log_.push_back({kind, text});
-    });
+    logSub_ = LogSubscription(
+        [this](const std::string& text, const std::string&, LogKind kind)
+        {
+            std::lock_guard<std::mutex> lock(logMutex_);
+            log_.push_back({kind, text});
+        });
     RuntimeOptions ro;
     ro.headless = options_.headless;
     ro.contentDir = options_.contentDir;
@@ -51,25 +53,13 @@ Harness::~Harness()
     }
 }
 
-Scene& Harness::NewScene(const std::string& name)
-{
-    return *runtime_->scenes().CreateEmptyScene(name);
-}
+Scene& Harness::NewScene(const std::string& name) { return *runtime_->scenes().CreateEmptyScene(name); }
 
-Scene* Harness::LoadScene(const std::string& name)
-{
-    return runtime_->scenes().LoadSceneNow(name);
-}
+Scene* Harness::LoadScene(const std::string& name) { return runtime_->scenes().LoadSceneNow(name); }
 
-Scene* Harness::scene() const
-{
-    return SceneManager::GetActiveScene();
-}
+Scene* Harness::scene() const { return SceneManager::GetActiveScene(); }
 
-void Harness::Step(int frames)
-{
-    Step(frames, options_.frameSeconds);
-}
+void Harness::Step(int frames) { Step(frames, options_.frameSeconds); }
 
 void Harness::Step(int frames, float frameSeconds)
 {
@@ -112,4 +102,4 @@ int Harness::CountLog(LogKind kind) const
         n += e.kind == kind ? 1 : 0;
     return n;
 }
-}  // namespace engine::testing
+} // namespace engine::testing

@@ -18,19 +18,19 @@ struct LogEntry
 
 struct HarnessOptions
 {
-    bool installPlatform = true;   ///< the null backends of every module
+    bool installPlatform = true; ///< the null backends of every module
     bool headless = true;
     float frameSeconds = 1.0f / 60.0f;
-    std::string dataDir;           ///< empty: a fresh temporary folder, removed afterwards
-    bool quietLog = true;          ///< keep warnings off stderr unless a test fails
-    std::string contentDir;        ///< empty: the game's content folder
+    std::string dataDir;    ///< empty: a fresh temporary folder, removed afterwards
+    bool quietLog = true;   ///< keep warnings off stderr unless a test fails
+    std::string contentDir; ///< empty: the game's content folder
 };
 
 /// A runtime with null backends for tests: build or load a scene, step frames at a fixed frame time,
 /// read the log.
 class Harness
 {
-public:
+  public:
     explicit Harness(HarnessOptions options = {});
     ~Harness();
 
@@ -53,7 +53,7 @@ public:
     const std::string& dataDir() const { return dataDir_; }
     float frameSeconds() const { return options_.frameSeconds; }
 
-private:
+  private:
     HarnessOptions options_;
     std::string dataDir_;
     bool ownsDataDir_ = false;
@@ -62,4 +62,4 @@ private:
     LogSubscription logSub_;
     std::unique_ptr<Runtime> runtime_;
 };
-}  // namespace engine::testing
+} // namespace engine::testing

@@ -47,4 +47,4 @@ void InstallPlatform(Runtime& runtime, bool headless)
     (void)runtime;
     (void)headless;
 }
-}  // namespace engine
+} // namespace engine

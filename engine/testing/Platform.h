@@ -7,4 +7,4 @@ class Runtime;
 /// Plugs every built platform module into a runtime: input, physics, audio, rendering, interface, storage.
 /// Headless gives the null backends (no window, no sound device).
 void InstallPlatform(Runtime& runtime, bool headless);
-}  // namespace engine
+} // namespace engine

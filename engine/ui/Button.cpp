@@ -2,14 +2,11 @@
 
 namespace engine
 {
-void Button::Reflect(TypeInfo<Button>& type)
-{
-    type.Field("onClick", &Button::onClick);
-}
+void Button::Reflect(TypeInfo<Button>& type) { type.Field("onClick", &Button::onClick); }
 
 void Button::OnPointerClick(const PointerEventData&)
 {
     if (IsInteractable())
         onClick.Invoke();
 }
-}  // namespace engine
+} // namespace engine

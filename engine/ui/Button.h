@@ -7,7 +7,7 @@ namespace engine
 class Button : public Selectable
 {
     ENGINE_COMPONENT(Button, engine::Selectable)
-public:
+  public:
     PersistentEvent onClick;
 
     static void Reflect(TypeInfo<Button>& type);
@@ -15,4 +15,4 @@ public:
     unsigned pointerEvents() const override { return Selectable::pointerEvents() | kPointerClick; }
     void OnPointerClick(const PointerEventData& e) override;
 };
-}  // namespace engine
+} // namespace engine

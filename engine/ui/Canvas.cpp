@@ -5,10 +5,7 @@
 
 namespace engine
 {
-void Canvas::Reflect(TypeInfo<Canvas>& type)
-{
-    type.Field("sortingOrder", &Canvas::sortingOrder);
-}
+void Canvas::Reflect(TypeInfo<Canvas>& type) { type.Field("sortingOrder", &Canvas::sortingOrder); }
 
 Canvas* Canvas::Of(const GameObject* go)
 {
@@ -46,4 +43,4 @@ Rect Canvas::canvasRect() const
     float s = scaleFactor();
     return {0.0f, 0.0f, static_cast<float>(Screen::width) / s, static_cast<float>(Screen::height) / s};
 }
-}  // namespace engine
+} // namespace engine

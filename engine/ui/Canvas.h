@@ -9,7 +9,7 @@ namespace engine
 class Canvas : public Behaviour
 {
     ENGINE_COMPONENT(Canvas, engine::Behaviour)
-public:
+  public:
     int sortingOrder = 0;
 
     static void Reflect(TypeInfo<Canvas>& type);
@@ -25,4 +25,4 @@ public:
     /// The nearest canvas on the object or up its parents, active or not; null outside any canvas.
     static Canvas* Of(const GameObject* go);
 };
-}  // namespace engine
+} // namespace engine

@@ -15,8 +15,8 @@ void CanvasScaler::Reflect(TypeInfo<CanvasScaler>& type)
 float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const
 {
     float s = scaleFactor;
-    if (uiScaleMode == ScaleMode::ScaleWithScreenSize && referenceResolution.x > 0.0f &&
-        referenceResolution.y > 0.0f && screenWidth > 0 && screenHeight > 0)
+    if (uiScaleMode == ScaleMode::ScaleWithScreenSize && referenceResolution.x > 0.0f && referenceResolution.y > 0.0f &&
+        screenWidth > 0 && screenHeight > 0)
     {
         float logW = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
         float logH = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
@@ -25,4 +25,4 @@ float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const
     // A zero or negative factor would divide the canvas by nothing.
     return s > 1e-4f ? s : 1.0f;
 }
-}  // namespace engine
+} // namespace engine

@@ -15,7 +15,7 @@ enum class ScaleMode
 class CanvasScaler : public Behaviour
 {
     ENGINE_COMPONENT(CanvasScaler, engine::Behaviour)
-public:
+  public:
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
     float scaleFactor = 1.0f;
     Vector2 referenceResolution{800.0f, 600.0f};
@@ -27,12 +27,11 @@ public:
     float ScaleFor(int screenWidth, int screenHeight) const;
 };
 
-template <>
-struct EnumTraits<ScaleMode>
+template <> struct EnumTraits<ScaleMode>
 {
     static constexpr bool kDefined = true;
     static constexpr bool kSaveAsNumber = false;
     static constexpr std::pair<ScaleMode, const char*> kEntries[] = {
         {ScaleMode::ConstantPixelSize, "ConstantPixelSize"}, {ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}};
 };
-}  // namespace engine
+} // namespace engine

@@ -70,15 +70,9 @@ void Dropdown::RefreshShownValue()
         caption->text = options.empty() ? std::string() : options[static_cast<std::size_t>(value_)];
 }
 
-void Dropdown::Show()
-{
-    expanded_ = IsInteractable() && !options.empty();
-}
+void Dropdown::Show() { expanded_ = IsInteractable() && !options.empty(); }
 
-void Dropdown::Hide()
-{
-    expanded_ = false;
-}
+void Dropdown::Hide() { expanded_ = false; }
 
 Rect Dropdown::RowRect(int index) const
 {
@@ -128,4 +122,4 @@ void Dropdown::OnPointerClick(const PointerEventData& e)
     else
         Show();
 }
-}  // namespace engine
+} // namespace engine

@@ -13,10 +13,10 @@ namespace engine
 class Dropdown : public Selectable
 {
     ENGINE_COMPONENT(Dropdown, engine::Selectable)
-public:
+  public:
     std::vector<std::string> options;
     Ref<Text> captionText;          ///< shows the chosen option; defaults to the first text inside
-    PersistentEvent onValueChanged;  ///< with the new index (int)
+    PersistentEvent onValueChanged; ///< with the new index (int)
 
     static void Reflect(TypeInfo<Dropdown>& type);
 
@@ -40,13 +40,13 @@ public:
     void OnPointerClick(const PointerEventData& e) override;
     void OnDeselect() override { Hide(); }
 
-protected:
+  protected:
     void Awake() override;
     void OnDisable() override;
 
-private:
+  private:
     int Clamp(int index) const;
     int value_ = 0;
     bool expanded_ = false;
 };
-}  // namespace engine
+} // namespace engine

@@ -20,7 +20,7 @@ bool HandlesKind(Component& c, PointerEventMask kind)
     auto* h = dynamic_cast<IPointerHandler*>(&c);
     return h && (h->pointerEvents() & kind) && c.isActiveAndEnabled() && !c.destroyPending();
 }
-}  // namespace
+} // namespace
 
 GameObject* FindPointerHandler(GameObject* go, PointerEventMask kind)
 {
@@ -70,10 +70,7 @@ void SendPointerEvent(GameObject* go, PointerEventMask kind, const PointerEventD
     }
 }
 
-EventSystem::EventSystem()
-{
-    current_ = this;
-}
+EventSystem::EventSystem() { current_ = this; }
 
 EventSystem::~EventSystem()
 {
@@ -81,10 +78,7 @@ EventSystem::~EventSystem()
         current_ = nullptr;
 }
 
-bool EventSystem::IsPointerOverUI(Vector2 screenPoint)
-{
-    return current_ && current_->HitsInterface(screenPoint);
-}
+bool EventSystem::IsPointerOverUI(Vector2 screenPoint) { return current_ && current_->HitsInterface(screenPoint); }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId)
 {
@@ -133,7 +127,7 @@ bool BlockedByImmediate(Vector2 p)
             return true;
     return false;
 }
-}  // namespace
+} // namespace
 
 GameObject* EventSystem::Raycast(Vector2 p) const
 {
@@ -143,15 +137,9 @@ GameObject* EventSystem::Raycast(Vector2 p) const
     return all.empty() ? nullptr : all.front();
 }
 
-bool EventSystem::HitsInterface(Vector2 p) const
-{
-    return BlockedByImmediate(p) || !RaycastAll(p).empty();
-}
+bool EventSystem::HitsInterface(Vector2 p) const { return BlockedByImmediate(p) || !RaycastAll(p).empty(); }
 
-GameObject* EventSystem::currentSelectedGameObject() const
-{
-    return selected_.get();
-}
+GameObject* EventSystem::currentSelectedGameObject() const { return selected_.get(); }
 
 void EventSystem::Select(GameObject* go)
 {
@@ -313,4 +301,4 @@ void EventSystem::Release(PointerState& state, GameObject* hit, bool canceled)
         state.hovered = nullptr;
     }
 }
-}  // namespace engine
+} // namespace engine

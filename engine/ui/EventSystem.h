@@ -19,7 +19,7 @@ struct PointerSample
     int pointerId = PointerEventData::kMouseId;
     Vector2 position;
     bool down = false;
-    bool canceled = false;  ///< a touch the system took away: released without a click
+    bool canceled = false; ///< a touch the system took away: released without a click
 };
 
 /// A press that ended this frame; the immediate-mode buttons read these.
@@ -35,7 +35,7 @@ struct PointerRelease
 /// last pass, open dropdown lists, then canvases by sortingOrder and, inside one, later in the hierarchy.
 class EventSystem : public RuntimeModule
 {
-public:
+  public:
     EventSystem();
     ~EventSystem() override;
 
@@ -68,7 +68,7 @@ public:
     void AfterUpdate() override;
     void SceneUnloading() override;
 
-private:
+  private:
     struct PointerState
     {
         PointerEventData data;
@@ -97,4 +97,4 @@ private:
 void SendPointerEvent(GameObject* go, PointerEventMask kind, const PointerEventData& e);
 /// The object itself or the nearest parent with an active handler of that kind.
 GameObject* FindPointerHandler(GameObject* go, PointerEventMask kind);
-}  // namespace engine
+} // namespace engine

@@ -9,4 +9,4 @@ void EventTrigger::Reflect(TypeInfo<EventTrigger>& type)
         .Field("pointerEnter", &EventTrigger::pointerEnter)
         .Field("pointerExit", &EventTrigger::pointerExit);
 }
-}  // namespace engine
+} // namespace engine

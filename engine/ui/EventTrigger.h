@@ -9,7 +9,7 @@ namespace engine
 class EventTrigger : public Behaviour, public IPointerHandler
 {
     ENGINE_COMPONENT(EventTrigger, engine::Behaviour)
-public:
+  public:
     PersistentEvent pointerDown;
     PersistentEvent pointerUp;
     PersistentEvent pointerEnter;
@@ -23,4 +23,4 @@ public:
     void OnPointerEnter(const PointerEventData&) override { pointerEnter.Invoke(); }
     void OnPointerExit(const PointerEventData&) override { pointerExit.Invoke(); }
 };
-}  // namespace engine
+} // namespace engine

@@ -26,11 +26,8 @@ Rect AddItem(GuiItemKind kind, const Rect& rect, const std::string& text, const 
     return abs;
 }
 
-Vector2 ToGui(Vector2 screen)
-{
-    return {screen.x, static_cast<float>(Screen::height) - screen.y};
-}
-}  // namespace
+Vector2 ToGui(Vector2 screen) { return {screen.x, static_cast<float>(Screen::height) - screen.y}; }
+} // namespace
 
 void GUI::Label(const Rect& rect, const std::string& text, const GUIStyle& style)
 {
@@ -74,4 +71,4 @@ const std::vector<GuiItem>& GUI::items()
     UiModule* ui = Module();
     return ui ? ui->guiItems() : kNone;
 }
-}  // namespace engine
+} // namespace engine

@@ -45,7 +45,7 @@ struct GuiItem
 /// top of every canvas; buttons and windows also take pointer presses away from the widgets beneath.
 class GUI
 {
-public:
+  public:
     static void Label(const Rect& rect, const std::string& text) { Label(rect, text, GUIStyle::Label()); }
     static void Label(const Rect& rect, const std::string& text, const GUIStyle& style);
     static void Box(const Rect& rect, const std::string& text) { Box(rect, text, GUIStyle::Box()); }
@@ -59,4 +59,4 @@ public:
     /// What the current (or last finished) pass recorded.
     static const std::vector<GuiItem>& items();
 };
-}  // namespace engine
+} // namespace engine

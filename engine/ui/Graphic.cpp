@@ -6,4 +6,4 @@ void Graphic::Reflect(TypeInfo<Graphic>& type)
 {
     type.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
 }
-}  // namespace engine
+} // namespace engine

@@ -8,10 +8,10 @@ namespace engine
 class Graphic : public Behaviour
 {
     ENGINE_COMPONENT(Graphic, engine::Behaviour)
-public:
+  public:
     Color color = Color::white();
     bool raycastTarget = true;
 
     static void Reflect(TypeInfo<Graphic>& type);
 };
-}  // namespace engine
+} // namespace engine

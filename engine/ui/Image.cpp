@@ -23,4 +23,4 @@ std::shared_ptr<Sprite> Image::spriteAsset()
     }
     return loaded_;
 }
-}  // namespace engine
+} // namespace engine

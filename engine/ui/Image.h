@@ -26,11 +26,11 @@ enum class FillMethod
 class Image : public Graphic
 {
     ENGINE_COMPONENT(Image, engine::Graphic)
-public:
-    std::string sprite;  ///< content path of a PNG; empty draws a plain colour
+  public:
+    std::string sprite; ///< content path of a PNG; empty draws a plain colour
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;  ///< horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, then clockwise
+    int fillOrigin = 0; ///< horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, then clockwise
     float fillAmount = 1.0f;
 
     static void Reflect(TypeInfo<Image>& type);
@@ -38,25 +38,24 @@ public:
     /// The loaded sprite for the current path (cached until the path changes); null when there is none.
     std::shared_ptr<Sprite> spriteAsset();
 
-private:
+  private:
     std::string loadedPath_;
     std::shared_ptr<Sprite> loaded_;
 };
 
-template <>
-struct EnumTraits<ImageType>
+template <> struct EnumTraits<ImageType>
 {
     static constexpr bool kDefined = true;
     static constexpr bool kSaveAsNumber = false;
     static constexpr std::pair<ImageType, const char*> kEntries[] = {{ImageType::Simple, "Simple"},
                                                                      {ImageType::Filled, "Filled"}};
 };
-template <>
-struct EnumTraits<FillMethod>
+template <> struct EnumTraits<FillMethod>
 {
     static constexpr bool kDefined = true;
     static constexpr bool kSaveAsNumber = false;
-    static constexpr std::pair<FillMethod, const char*> kEntries[] = {
-        {FillMethod::Horizontal, "Horizontal"}, {FillMethod::Vertical, "Vertical"}, {FillMethod::Radial360, "Radial360"}};
+    static constexpr std::pair<FillMethod, const char*> kEntries[] = {{FillMethod::Horizontal, "Horizontal"},
+                                                                      {FillMethod::Vertical, "Vertical"},
+                                                                      {FillMethod::Radial360, "Radial360"}};
 };
-}  // namespace engine
+} // namespace engine

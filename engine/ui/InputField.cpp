@@ -61,7 +61,7 @@ void InputField::AppendText(std::string_view typed)
 {
     std::string joined = text_;
     for (char c : typed)
-        if (c != '\n' && c != '\r')  // one line only
+        if (c != '\n' && c != '\r') // one line only
             joined += c;
     SetText(joined);
 }
@@ -83,10 +83,7 @@ void InputField::Refresh()
         p->SetEnabled(text_.empty());
 }
 
-void InputField::ActivateInputField()
-{
-    focused_ = IsInteractable();
-}
+void InputField::ActivateInputField() { focused_ = IsInteractable(); }
 
 void InputField::DeactivateInputField()
 {
@@ -96,15 +93,9 @@ void InputField::DeactivateInputField()
     onEndEdit.Invoke(Variant(text_));
 }
 
-void InputField::OnPointerClick(const PointerEventData&)
-{
-    ActivateInputField();
-}
+void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
 
-void InputField::OnDeselect()
-{
-    DeactivateInputField();
-}
+void InputField::OnDeselect() { DeactivateInputField(); }
 
 void InputField::Update()
 {
@@ -115,4 +106,4 @@ void InputField::Update()
     if (Input::GetKeyDown(KeyCode::Return))
         DeactivateInputField();
 }
-}  // namespace engine
+} // namespace engine

@@ -12,11 +12,11 @@ namespace engine
 class InputField : public Selectable
 {
     ENGINE_COMPONENT(InputField, engine::Selectable)
-public:
-    int characterLimit = 0;        ///< in characters (not bytes); 0: no limit
-    Ref<Text> textComponent;       ///< shows the text; defaults to the first text inside
-    Ref<Graphic> placeholder;      ///< shown while the text is empty
-    PersistentEvent onEndEdit;     ///< with the text (string)
+  public:
+    int characterLimit = 0;    ///< in characters (not bytes); 0: no limit
+    Ref<Text> textComponent;   ///< shows the text; defaults to the first text inside
+    Ref<Graphic> placeholder;  ///< shown while the text is empty
+    PersistentEvent onEndEdit; ///< with the text (string)
 
     static void Reflect(TypeInfo<InputField>& type);
 
@@ -36,12 +36,12 @@ public:
     void OnPointerClick(const PointerEventData& e) override;
     void OnDeselect() override;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     void Refresh();
     std::string text_;
     bool focused_ = false;
@@ -51,4 +51,4 @@ private:
 std::size_t Utf8Length(std::string_view s);
 /// The first n characters, never cutting one in half.
 std::string_view Utf8Prefix(std::string_view s, std::size_t n);
-}  // namespace engine
+} // namespace engine

@@ -25,4 +25,4 @@ bool OnScreenControls::GetButton(const std::string& name)
             return true;
     return false;
 }
-}  // namespace engine
+} // namespace engine

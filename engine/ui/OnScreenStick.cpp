@@ -38,13 +38,7 @@ void OnScreenStick::Place(Vector2 offset)
         knob->anchoredPosition = offset;
 }
 
-void OnScreenStick::OnPointerUp(const PointerEventData&)
-{
-    Place(Vector2::zero());
-}
+void OnScreenStick::OnPointerUp(const PointerEventData&) { Place(Vector2::zero()); }
 
-void OnScreenStick::OnDisable()
-{
-    Place(Vector2::zero());
-}
-}  // namespace engine
+void OnScreenStick::OnDisable() { Place(Vector2::zero()); }
+} // namespace engine

@@ -14,11 +14,11 @@ namespace engine
 class OnScreenStick : public Behaviour, public IPointerHandler
 {
     ENGINE_COMPONENT(OnScreenStick, engine::Behaviour)
-public:
-    float movementRange = 50.0f;  ///< canvas units
+  public:
+    float movementRange = 50.0f; ///< canvas units
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
-    Ref<RectTransform> handle;  ///< the knob; defaults to the first child with a rect transform
+    Ref<RectTransform> handle; ///< the knob; defaults to the first child with a rect transform
 
     static void Reflect(TypeInfo<OnScreenStick>& type);
 
@@ -29,11 +29,11 @@ public:
     void OnDrag(const PointerEventData& e) override { Move(e); }
     void OnPointerUp(const PointerEventData& e) override;
 
-protected:
+  protected:
     void Awake() override;
     void OnDisable() override;
 
-private:
+  private:
     void Move(const PointerEventData& e);
     void Place(Vector2 offsetUnits);
     Vector2 value_;
@@ -42,10 +42,10 @@ private:
 /// Reads the on-screen controls of the open scene by name.
 class OnScreenControls
 {
-public:
+  public:
     /// Sum of the active sticks' values on that axis, clamped to -1..1.
     static float GetAxis(const std::string& name);
     /// True while an active touch button of that name is held.
     static bool GetButton(const std::string& name);
 };
-}  // namespace engine
+} // namespace engine

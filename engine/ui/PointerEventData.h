@@ -11,12 +11,12 @@ struct PointerEventData
 {
     static constexpr int kMouseId = -1;
 
-    int pointerId = kMouseId;  ///< kMouseId for the mouse, else the touch's finger id
-    Vector2 position;          ///< screen points, origin lower-left
-    Vector2 delta;             ///< movement since the last frame
-    Vector2 pressPosition;     ///< where the current press began
-    bool pressed = false;      ///< held down now
-    Ref<GameObject> pointerPress;  ///< the object that took the press
+    int pointerId = kMouseId;     ///< kMouseId for the mouse, else the touch's finger id
+    Vector2 position;             ///< screen points, origin lower-left
+    Vector2 delta;                ///< movement since the last frame
+    Vector2 pressPosition;        ///< where the current press began
+    bool pressed = false;         ///< held down now
+    Ref<GameObject> pointerPress; ///< the object that took the press
 };
 
 /// Which pointer events a handler wants; the event system walks up the parents to the first one that does.
@@ -33,7 +33,7 @@ enum PointerEventMask : unsigned
 /// Mixed into components that react to pointers (buttons, sliders, on-screen controls, event triggers).
 class IPointerHandler
 {
-public:
+  public:
     virtual ~IPointerHandler() = default;
     virtual unsigned pointerEvents() const = 0;
     virtual void OnPointerDown(const PointerEventData& /*e*/) {}
@@ -45,4 +45,4 @@ public:
     /// A press went to another object (or to nothing): drop focus, close lists.
     virtual void OnDeselect() {}
 };
-}  // namespace engine
+} // namespace engine

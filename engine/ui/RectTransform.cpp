@@ -61,7 +61,7 @@ Rect CanvasUnitsRect(const GameObject* go)
     auto* rt = go->GetComponent<RectTransform>();
     return rt ? rt->RectIn(parentRect) : parentRect;
 }
-}  // namespace
+} // namespace
 
 RectTransform* RectTransform::FirstChildOf(const Transform* parent)
 {
@@ -78,4 +78,4 @@ Rect RectTransform::GetScreenRect() const
     Rect r = canvas ? CanvasUnitsRect(gameObject()) : RectIn({0, 0, 0, 0});
     return {r.x * s, r.y * s, r.width * s, r.height * s};
 }
-}  // namespace engine
+} // namespace engine

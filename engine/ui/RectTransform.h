@@ -10,7 +10,7 @@ namespace engine
 class RectTransform : public Behaviour
 {
     ENGINE_COMPONENT(RectTransform, engine::Behaviour)
-public:
+  public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -36,4 +36,4 @@ public:
     /// The first child that has a rect transform (a scroll view's content, a stick's knob); null if none.
     static RectTransform* FirstChildOf(const Transform* parent);
 };
-}  // namespace engine
+} // namespace engine

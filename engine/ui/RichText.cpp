@@ -132,7 +132,7 @@ int HexDigit(char c)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
-}  // namespace
+} // namespace
 
 bool ParseHexColor(std::string_view hex, Color& out)
 {
@@ -201,7 +201,8 @@ std::vector<TextRun> ParseRichText(std::string_view text)
     std::vector<TextRun> runs;
     std::vector<OpenTag> open;
     std::string pending;
-    auto flush = [&] {
+    auto flush = [&]
+    {
         if (pending.empty())
             return;
         TextRun run = StyleOf(open);
@@ -232,8 +233,8 @@ std::vector<TextRun> ParseRichText(std::string_view text)
                         i = close + 1;
                         continue;
                     }
-                    auto match = std::find_if(open.rbegin(), open.rend(),
-                                              [&](const OpenTag& t) { return t.kind == tag->kind; });
+                    auto match =
+                        std::find_if(open.rbegin(), open.rend(), [&](const OpenTag& t) { return t.kind == tag->kind; });
                     if (match != open.rend())
                     {
                         flush();
@@ -258,4 +259,4 @@ std::string StripRichText(std::string_view text)
         out += run.text;
     return out;
 }
-}  // namespace engine
+} // namespace engine

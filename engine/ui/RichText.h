@@ -12,10 +12,10 @@ namespace engine
 struct TextRun
 {
     std::string text;
-    std::optional<Color> color;  ///< unset: the element's own colour
+    std::optional<Color> color; ///< unset: the element's own colour
     bool bold = false;
     bool italic = false;
-    int size = 0;  ///< 0: the element's own font size
+    int size = 0; ///< 0: the element's own font size
     bool operator==(const TextRun&) const = default;
 };
 
@@ -29,4 +29,4 @@ std::string StripRichText(std::string_view text);
 bool NamedColor(std::string_view name, Color& out);
 /// "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa".
 bool ParseHexColor(std::string_view hex, Color& out);
-}  // namespace engine
+} // namespace engine

@@ -13,10 +13,7 @@ void ScrollList::Reflect(TypeInfo<ScrollList>& type)
         .Field("spacing", &ScrollList::spacing);
 }
 
-void ScrollList::Awake()
-{
-    Prepare();
-}
+void ScrollList::Awake() { Prepare(); }
 
 // The template may be set after Awake (lists built in code), so each row checks again.
 void ScrollList::Prepare()
@@ -85,4 +82,4 @@ std::vector<GameObject*> ScrollList::rows() const
             out.push_back(g);
     return out;
 }
-}  // namespace engine
+} // namespace engine

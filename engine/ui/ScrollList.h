@@ -12,9 +12,9 @@ namespace engine
 class ScrollList : public Behaviour
 {
     ENGINE_COMPONENT(ScrollList, engine::Behaviour)
-public:
+  public:
     Ref<GameObject> rowTemplate;
-    Ref<RectTransform> content;  ///< defaults to the template's parent
+    Ref<RectTransform> content; ///< defaults to the template's parent
     float spacing = 0.0f;
 
     static void Reflect(TypeInfo<ScrollList>& type);
@@ -28,11 +28,11 @@ public:
     std::vector<GameObject*> rows() const;
     int rowCount() const { return static_cast<int>(rows_.size()); }
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     void Prepare();
     std::vector<Ref<GameObject>> rows_;
 };
-}  // namespace engine
+} // namespace engine

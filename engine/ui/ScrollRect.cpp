@@ -89,10 +89,7 @@ void ScrollRect::SetVerticalNormalizedPosition(float t)
     c->anchoredPosition.y += (wantTop - inner.yMax()) / Scale();
 }
 
-void ScrollRect::OnDrag(const PointerEventData& e)
-{
-    ScrollBy(e.delta);
-}
+void ScrollRect::OnDrag(const PointerEventData& e) { ScrollBy(e.delta); }
 
 void ScrollRect::Update()
 {
@@ -103,4 +100,4 @@ void ScrollRect::Update()
     if (notches != 0.0f)
         ScrollBy({0.0f, -notches * scrollSensitivity * Scale()});
 }
-}  // namespace engine
+} // namespace engine

@@ -11,11 +11,11 @@ namespace engine
 class ScrollRect : public Behaviour, public IPointerHandler
 {
     ENGINE_COMPONENT(ScrollRect, engine::Behaviour)
-public:
-    Ref<RectTransform> content;  ///< defaults to the first child with a rect transform
+  public:
+    Ref<RectTransform> content; ///< defaults to the first child with a rect transform
     bool horizontal = false;
     bool vertical = true;
-    float scrollSensitivity = 20.0f;  ///< canvas units per wheel notch
+    float scrollSensitivity = 20.0f; ///< canvas units per wheel notch
 
     static void Reflect(TypeInfo<ScrollRect>& type);
 
@@ -30,13 +30,13 @@ public:
     void OnPointerEnter(const PointerEventData&) override { hovered_ = true; }
     void OnPointerExit(const PointerEventData&) override { hovered_ = false; }
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void Clamp();
     float Scale() const;
     bool hovered_ = false;
 };
-}  // namespace engine
+} // namespace engine

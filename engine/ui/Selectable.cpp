@@ -1,6 +1,5 @@
 #include "engine/ui/Selectable.h"
 
-
 namespace engine
 {
 void Selectable::Reflect(TypeInfo<Selectable>& type)
@@ -31,23 +30,11 @@ Color Selectable::StateTint() const
     return Color::white();
 }
 
-void Selectable::OnPointerDown(const PointerEventData&)
-{
-    pressed_ = IsInteractable();
-}
+void Selectable::OnPointerDown(const PointerEventData&) { pressed_ = IsInteractable(); }
 
-void Selectable::OnPointerUp(const PointerEventData&)
-{
-    pressed_ = false;
-}
+void Selectable::OnPointerUp(const PointerEventData&) { pressed_ = false; }
 
-void Selectable::OnPointerEnter(const PointerEventData&)
-{
-    hovered_ = true;
-}
+void Selectable::OnPointerEnter(const PointerEventData&) { hovered_ = true; }
 
-void Selectable::OnPointerExit(const PointerEventData&)
-{
-    hovered_ = false;
-}
-}  // namespace engine
+void Selectable::OnPointerExit(const PointerEventData&) { hovered_ = false; }
+} // namespace engine

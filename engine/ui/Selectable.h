@@ -12,9 +12,9 @@ namespace engine
 class Selectable : public Behaviour, public IPointerHandler
 {
     ENGINE_COMPONENT(Selectable, engine::Behaviour)
-public:
+  public:
     bool interactable = true;
-    Ref<Graphic> targetGraphic;  ///< tinted by the state; defaults to the graphic on the same object
+    Ref<Graphic> targetGraphic; ///< tinted by the state; defaults to the graphic on the same object
 
     static void Reflect(TypeInfo<Selectable>& type);
 
@@ -30,12 +30,12 @@ public:
     void OnPointerEnter(const PointerEventData& e) override;
     void OnPointerExit(const PointerEventData& e) override;
 
-protected:
+  protected:
     void Awake() override;
     void OnDisable() override;
 
-private:
+  private:
     bool hovered_ = false;
     bool pressed_ = false;
 };
-}  // namespace engine
+} // namespace engine

@@ -43,15 +43,9 @@ void Slider::SetValue(float v)
         onValueChanged.Invoke(Variant(value_));
 }
 
-void Slider::SetValueWithoutNotify(float v)
-{
-    Apply(v);
-}
+void Slider::SetValueWithoutNotify(float v) { Apply(v); }
 
-float Slider::normalizedValue() const
-{
-    return Mathf::InverseLerp(minValue, maxValue, value_);
-}
+float Slider::normalizedValue() const { return Mathf::InverseLerp(minValue, maxValue, value_); }
 
 void Slider::UpdateVisuals()
 {
@@ -84,8 +78,5 @@ void Slider::OnPointerDown(const PointerEventData& e)
     SetFromPointer(e);
 }
 
-void Slider::OnDrag(const PointerEventData& e)
-{
-    SetFromPointer(e);
-}
-}  // namespace engine
+void Slider::OnDrag(const PointerEventData& e) { SetFromPointer(e); }
+} // namespace engine

@@ -8,13 +8,13 @@ namespace engine
 class Slider : public Selectable
 {
     ENGINE_COMPONENT(Slider, engine::Selectable)
-public:
+  public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
     Ref<RectTransform> fillRect;    ///< stretched from the left edge to the value
     Ref<RectTransform> handleRect;  ///< placed at the value
-    PersistentEvent onValueChanged;  ///< with the new value (float)
+    PersistentEvent onValueChanged; ///< with the new value (float)
 
     static void Reflect(TypeInfo<Slider>& type);
 
@@ -29,13 +29,13 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     bool Apply(float v);
     void SetFromPointer(const PointerEventData& e);
     void UpdateVisuals();
     float value_ = 0.0f;
 };
-}  // namespace engine
+} // namespace engine

@@ -12,22 +12,24 @@ namespace engine
 {
 void Sprite::RegisterLoader(bool decode)
 {
-    Resources::RegisterLoader<Sprite>([decode](const std::string& path) -> std::shared_ptr<Asset> {
-        std::string file = Resources::Resolve(path, ".png");
-        if (file.empty() || !std::filesystem::is_regular_file(file))
+    Resources::RegisterLoader<Sprite>(
+        [decode](const std::string& path) -> std::shared_ptr<Asset>
         {
-            Log::Warning("Sprite: no picture at " + path + ".png");
-            return nullptr;
-        }
-        auto sprite = std::make_shared<Sprite>();
-        sprite->file = file;
+            std::string file = Resources::Resolve(path, ".png");
+            if (file.empty() || !std::filesystem::is_regular_file(file))
+            {
+                Log::Warning("Sprite: no picture at " + path + ".png");
+                return nullptr;
+            }
+            auto sprite = std::make_shared<Sprite>();
+            sprite->file = file;
 #ifdef LAVOURA_UI_HAS_RENDER
-        if (decode)
-            sprite->texture = LoadTextureFile(file);
+            if (decode)
+                sprite->texture = LoadTextureFile(file);
 #else
-        (void)decode;
+            (void)decode;
 #endif
-        return sprite;
-    });
+            return sprite;
+        });
 }
-}  // namespace engine
+} // namespace engine

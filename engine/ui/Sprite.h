@@ -12,11 +12,11 @@ class Texture2D;
 /// present the picture is decoded into a texture (shared with 3-D materials).
 class Sprite : public Asset
 {
-public:
-    std::string file;                    ///< full file name
-    std::shared_ptr<Texture2D> texture;  ///< null headless or when the file does not decode
+  public:
+    std::string file;                   ///< full file name
+    std::shared_ptr<Texture2D> texture; ///< null headless or when the file does not decode
 
     /// Registers the loader with Resources ("UI/wheel" -> content/UI/wheel.png); decode is false headless.
     static void RegisterLoader(bool decode);
 };
-}  // namespace engine
+} // namespace engine

@@ -55,7 +55,7 @@ void SteeringWheelControl::OnDrag(const PointerEventData& e)
     if (!PointerAngle(e.position, a))
         return;
     if (haveLast_)
-        Turn(angle_ - Mathf::DeltaAngle(lastPointerAngle_, a));  // counter-clockwise pointer motion is positive
+        Turn(angle_ - Mathf::DeltaAngle(lastPointerAngle_, a)); // counter-clockwise pointer motion is positive
     lastPointerAngle_ = a;
     haveLast_ = true;
 }
@@ -75,4 +75,4 @@ void SteeringWheelControl::OnDisable()
     haveLast_ = false;
     Turn(0.0f);
 }
-}  // namespace engine
+} // namespace engine

@@ -10,14 +10,14 @@ namespace engine
 class SteeringWheelControl : public Behaviour, public IPointerHandler
 {
     ENGINE_COMPONENT(SteeringWheelControl, engine::Behaviour)
-public:
+  public:
     float maxAngle = 500.0f;           ///< degrees of wheel turn at full lock
-    float centerDeadZoneRadius = 5.0f;  ///< screen pixels around the centre where the angle is not read
+    float centerDeadZoneRadius = 5.0f; ///< screen pixels around the centre where the angle is not read
 
     static void Reflect(TypeInfo<SteeringWheelControl>& type);
 
     float value() const;
-    float angle() const { return angle_; }  ///< degrees, clockwise positive
+    float angle() const { return angle_; } ///< degrees, clockwise positive
     bool isHeld() const { return held_; }
 
     unsigned pointerEvents() const override { return kPointerDown | kPointerUp | kPointerDrag; }
@@ -25,10 +25,10 @@ public:
     void OnDrag(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
 
-protected:
+  protected:
     void OnDisable() override;
 
-private:
+  private:
     bool PointerAngle(Vector2 screen, float& degrees) const;
     void Turn(float newAngle);
     float angle_ = 0.0f;
@@ -37,4 +37,4 @@ private:
     bool held_ = false;
     int holder_ = 0;
 };
-}  // namespace engine
+} // namespace engine

@@ -14,8 +14,5 @@ void Text::Reflect(TypeInfo<Text>& type)
         .Field("wrap", &Text::wrap);
 }
 
-std::string Text::displayedText() const
-{
-    return richText ? StripRichText(text) : text;
-}
-}  // namespace engine
+std::string Text::displayedText() const { return richText ? StripRichText(text) : text; }
+} // namespace engine

@@ -31,13 +31,13 @@ enum class FontStyle
 class Text : public Graphic
 {
     ENGINE_COMPONENT(Text, engine::Graphic)
-public:
+  public:
     std::string text;
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
-    bool wrap = true;  ///< break lines at the element's width
+    bool wrap = true; ///< break lines at the element's width
 
     Text() { color = {0.196f, 0.196f, 0.196f, 1.0f}; }
     static void Reflect(TypeInfo<Text>& type);
@@ -46,20 +46,18 @@ public:
     std::string displayedText() const;
 };
 
-template <>
-struct EnumTraits<TextAnchor>
+template <> struct EnumTraits<TextAnchor>
 {
     static constexpr bool kDefined = true;
     static constexpr bool kSaveAsNumber = false;
     static constexpr std::pair<TextAnchor, const char*> kEntries[] = {
-        {TextAnchor::UpperLeft, "UpperLeft"},     {TextAnchor::UpperCenter, "UpperCenter"},
-        {TextAnchor::UpperRight, "UpperRight"},   {TextAnchor::MiddleLeft, "MiddleLeft"},
+        {TextAnchor::UpperLeft, "UpperLeft"},       {TextAnchor::UpperCenter, "UpperCenter"},
+        {TextAnchor::UpperRight, "UpperRight"},     {TextAnchor::MiddleLeft, "MiddleLeft"},
         {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
-        {TextAnchor::LowerLeft, "LowerLeft"},     {TextAnchor::LowerCenter, "LowerCenter"},
+        {TextAnchor::LowerLeft, "LowerLeft"},       {TextAnchor::LowerCenter, "LowerCenter"},
         {TextAnchor::LowerRight, "LowerRight"}};
 };
-template <>
-struct EnumTraits<FontStyle>
+template <> struct EnumTraits<FontStyle>
 {
     static constexpr bool kDefined = true;
     static constexpr bool kSaveAsNumber = false;
@@ -68,4 +66,4 @@ struct EnumTraits<FontStyle>
                                                                      {FontStyle::Italic, "Italic"},
                                                                      {FontStyle::BoldAndItalic, "BoldAndItalic"}};
 };
-}  // namespace engine
+} // namespace engine

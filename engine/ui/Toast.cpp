@@ -13,7 +13,7 @@ UiModule* Module()
     Runtime* rt = Runtime::Current();
     return rt ? rt->GetModule<UiModule>() : nullptr;
 }
-}  // namespace
+} // namespace
 
 void Toast::Show(const std::string& text, float duration)
 {
@@ -35,4 +35,4 @@ int Toast::pendingCount()
     UiModule* ui = Module();
     return ui ? ui->pendingToasts() : 0;
 }
-}  // namespace engine
+} // namespace engine

@@ -7,7 +7,7 @@ namespace engine
 /// shown. Rich-text tags are allowed. Without an interface module the text only goes to the log.
 class Toast
 {
-public:
+  public:
     static constexpr float kDefaultSeconds = 2.0f;
 
     static void Show(const std::string& text, float duration = kDefaultSeconds);
@@ -16,4 +16,4 @@ public:
     /// Messages waiting behind the current one.
     static int pendingCount();
 };
-}  // namespace engine
+} // namespace engine

@@ -41,4 +41,4 @@ void Toggle::OnPointerClick(const PointerEventData&)
     if (IsInteractable())
         SetIsOn(!isOn_);
 }
-}  // namespace engine
+} // namespace engine

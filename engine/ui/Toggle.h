@@ -7,9 +7,9 @@ namespace engine
 class Toggle : public Selectable
 {
     ENGINE_COMPONENT(Toggle, engine::Selectable)
-public:
+  public:
     Ref<Graphic> graphic;
-    PersistentEvent onValueChanged;  ///< with the new state (bool)
+    PersistentEvent onValueChanged; ///< with the new state (bool)
 
     static void Reflect(TypeInfo<Toggle>& type);
 
@@ -21,11 +21,11 @@ public:
     unsigned pointerEvents() const override { return Selectable::pointerEvents() | kPointerClick; }
     void OnPointerClick(const PointerEventData& e) override;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     void ShowGraphic();
     bool isOn_ = true;
 };
-}  // namespace engine
+} // namespace engine

@@ -15,19 +15,13 @@ void TouchButton::OnPointerDown(const PointerEventData& e)
     clicked_ = true;
 }
 
-void TouchButton::OnPointerUp(const PointerEventData& e)
-{
-    holders_.erase(e.pointerId);
-}
+void TouchButton::OnPointerUp(const PointerEventData& e) { holders_.erase(e.pointerId); }
 
-void TouchButton::Update()
-{
-    clicked_ = false;
-}
+void TouchButton::Update() { clicked_ = false; }
 
 void TouchButton::OnDisable()
 {
     holders_.clear();
     clicked_ = false;
 }
-}  // namespace engine
+} // namespace engine

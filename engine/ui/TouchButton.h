@@ -13,8 +13,8 @@ namespace engine
 class TouchButton : public Behaviour, public IPointerHandler
 {
     ENGINE_COMPONENT(TouchButton, engine::Behaviour)
-public:
-    std::string buttonName;  ///< read through OnScreenControls::GetButton
+  public:
+    std::string buttonName; ///< read through OnScreenControls::GetButton
     bool interactable = true;
 
     static void Reflect(TypeInfo<TouchButton>& type);
@@ -26,12 +26,12 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
 
-protected:
+  protected:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     std::set<int> holders_;
     bool clicked_ = false;
 };
-}  // namespace engine
+} // namespace engine

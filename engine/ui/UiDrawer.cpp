@@ -10,13 +10,13 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toast.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiTree.h"
 #ifdef LAVOURA_UI_HAS_RENDER
@@ -44,15 +44,9 @@ ImU32 ToImColor(const Color& c)
 }
 
 // Screen points have y up; ImGui has y down.
-ImVec2 ToIm(float x, float y)
-{
-    return {x, static_cast<float>(Screen::height) - y};
-}
+ImVec2 ToIm(float x, float y) { return {x, static_cast<float>(Screen::height) - y}; }
 
-Rect ToTopLeft(const Rect& r)
-{
-    return {r.x, static_cast<float>(Screen::height) - r.yMax(), r.width, r.height};
-}
+Rect ToTopLeft(const Rect& r) { return {r.x, static_cast<float>(Screen::height) - r.yMax(), r.width, r.height}; }
 
 struct Vertex
 {
@@ -115,8 +109,7 @@ std::vector<Vector2> FillShape(const Image& img)
 
 #ifdef LAVOURA_UI_HAS_RENDER
 // The GL name of a texture's mirror, once the render module offers one; plain colour until then.
-template <class R>
-ImTextureID GlHandle(R* render, const Texture2D& texture)
+template <class R> ImTextureID GlHandle(R* render, const Texture2D& texture)
 {
     if constexpr (requires { render->TextureHandle(texture); })
         return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(render->TextureHandle(texture)));
@@ -176,7 +169,7 @@ std::size_t Utf8Step(unsigned char c)
 {
     return c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
 }
-}  // namespace
+} // namespace
 
 UiDrawer::UiDrawer(bool headless)
 {
@@ -262,7 +255,8 @@ std::vector<PlacedText> UiDrawer::Layout(const std::vector<TextRun>& runs, const
         float height = 0.0f;
     };
     std::vector<Line> lines(1);
-    auto newLine = [&] {
+    auto newLine = [&]
+    {
         if (lines.back().height == 0.0f)
             lines.back().height = size;
         lines.emplace_back();
@@ -330,7 +324,7 @@ std::vector<PlacedText> UiDrawer::Layout(const std::vector<TextRun>& runs, const
         for (PlacedText& p : l.pieces)
         {
             p.x += x;
-            p.y = y + (l.height - p.size);  // pieces share the line's baseline area
+            p.y = y + (l.height - p.size); // pieces share the line's baseline area
             out.push_back(std::move(p));
         }
         y += l.height;
@@ -343,7 +337,8 @@ void UiDrawer::DrawText(ImDrawList* dl, const std::string& text, bool rich, cons
 {
     if (text.empty() || size <= 0.0f)
         return;
-    std::vector<TextRun> runs = rich ? ParseRichText(text) : std::vector<TextRun>{TextRun{text, std::nullopt, false, false, 0}};
+    std::vector<TextRun> runs =
+        rich ? ParseRichText(text) : std::vector<TextRun>{TextRun{text, std::nullopt, false, false, 0}};
     for (const PlacedText& p : Layout(runs, box, size, color, bold, alignment, wrap, sizeScale))
         dl->AddText(FontFor(p.size, p.bold), p.size, {p.x, p.y}, ToImColor(p.color), p.text.data(),
                     p.text.data() + p.text.size());
@@ -365,8 +360,8 @@ void UiDrawer::DrawCanvases(ImDrawList* dl)
             if (auto* img = dynamic_cast<Image*>(c.get()))
                 DrawImage(dl, *img, node, TintFor(go, img));
             else if (auto* txt = dynamic_cast<Text*>(c.get()))
-                DrawText(dl, txt->text, txt->richText, ToTopLeft(node.rect), static_cast<float>(txt->fontSize) * node.scale,
-                         txt->color * TintFor(go, txt),
+                DrawText(dl, txt->text, txt->richText, ToTopLeft(node.rect),
+                         static_cast<float>(txt->fontSize) * node.scale, txt->color * TintFor(go, txt),
                          txt->fontStyle == FontStyle::Bold || txt->fontStyle == FontStyle::BoldAndItalic,
                          txt->alignment, txt->wrap, node.scale);
             else if (auto* dd = dynamic_cast<Dropdown*>(c.get()); dd && dd->isExpanded())
@@ -381,9 +376,8 @@ void UiDrawer::DrawCanvases(ImDrawList* dl)
         dl->AddRectFilled({list.x, list.y}, {list.xMax(), list.yMax()}, IM_COL32(250, 250, 250, 255));
         float size = 14.0f;
         if (Text* caption = dd->captionText.get())
-            size = static_cast<float>(caption->fontSize) * (Canvas::Of(dd->gameObject())
-                                                                 ? Canvas::Of(dd->gameObject())->scaleFactor()
-                                                                 : 1.0f);
+            size = static_cast<float>(caption->fontSize) *
+                   (Canvas::Of(dd->gameObject()) ? Canvas::Of(dd->gameObject())->scaleFactor() : 1.0f);
         for (int i = 0; i < static_cast<int>(dd->options.size()); ++i)
         {
             Rect row = ToTopLeft(dd->RowRect(i));
@@ -444,8 +438,8 @@ void UiDrawer::DrawToast(ImDrawList* dl)
     float boxW = std::min(maxWidth, textW) + size;
     Rect box{(w - boxW) * 0.5f, h * 0.85f - textH, boxW, textH + size * 0.6f};
     dl->AddRectFilled({box.x, box.y}, {box.xMax(), box.yMax()}, IM_COL32(20, 20, 20, 200), size * 0.4f);
-    DrawText(dl, text, true, {box.x + size * 0.5f, box.y + size * 0.3f, box.width - size, textH}, size,
-             Color::white(), false, TextAnchor::UpperCenter, true);
+    DrawText(dl, text, true, {box.x + size * 0.5f, box.y + size * 0.3f, box.width - size, textH}, size, Color::white(),
+             false, TextAnchor::UpperCenter, true);
 }
 
 void UiDrawer::DrawFrameGl(float deltaSeconds)
@@ -490,4 +484,4 @@ void UiDrawer::ShutdownGl()
     glReady_ = false;
 #endif
 }
-}  // namespace engine
+} // namespace engine

@@ -27,7 +27,7 @@ struct PlacedText
 /// The font atlas is built on the CPU on first use, so text can be measured without a GPU.
 class UiDrawer
 {
-public:
+  public:
     explicit UiDrawer(bool headless);
     ~UiDrawer();
     UiDrawer(const UiDrawer&) = delete;
@@ -54,7 +54,7 @@ public:
     /// Releases the GL objects while the context still exists.
     void ShutdownGl();
 
-private:
+  private:
     void EnsureFonts();
     ImFont* FontFor(float size, bool bold);
     void DrawCanvases(ImDrawList* dl);
@@ -64,11 +64,11 @@ private:
                   bool bold, TextAnchor alignment, bool wrap, float sizeScale = 1.0f);
 
     ImGuiContext* context_ = nullptr;
-    std::vector<ImFont*> regular_;  // by size, smallest first
+    std::vector<ImFont*> regular_; // by size, smallest first
     std::vector<ImFont*> bold_;
     std::vector<float> sizes_;
     bool dejaVu_ = false;
     bool built_ = false;
     bool glReady_ = false;
 };
-}  // namespace engine
+} // namespace engine

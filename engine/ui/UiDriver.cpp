@@ -11,14 +11,9 @@
 
 namespace engine
 {
-UiDriver::UiDriver(Runtime& runtime, float frameSeconds) : runtime_(runtime), frameSeconds_(frameSeconds)
-{
-}
+UiDriver::UiDriver(Runtime& runtime, float frameSeconds) : runtime_(runtime), frameSeconds_(frameSeconds) {}
 
-void UiDriver::Step()
-{
-    runtime_.Step(frameSeconds_);
-}
+void UiDriver::Step() { runtime_.Step(frameSeconds_); }
 
 void UiDriver::Mouse(Vector2 p, bool down)
 {
@@ -36,20 +31,11 @@ void UiDriver::Mouse(Vector2 p, bool down)
     Step();
 }
 
-void UiDriver::PressAt(Vector2 p)
-{
-    Mouse(p, true);
-}
+void UiDriver::PressAt(Vector2 p) { Mouse(p, true); }
 
-void UiDriver::MoveTo(Vector2 p)
-{
-    Mouse(p, mouseDown_);
-}
+void UiDriver::MoveTo(Vector2 p) { Mouse(p, mouseDown_); }
 
-void UiDriver::Release()
-{
-    Mouse(mouse_, false);
-}
+void UiDriver::Release() { Mouse(mouse_, false); }
 
 void UiDriver::ClickAt(Vector2 p)
 {
@@ -99,15 +85,9 @@ void UiDriver::Touch(int fingerId, TouchPhase phase, Vector2 p)
     Step();
 }
 
-void UiDriver::TouchDown(int fingerId, Vector2 p)
-{
-    Touch(fingerId, TouchPhase::Began, p);
-}
+void UiDriver::TouchDown(int fingerId, Vector2 p) { Touch(fingerId, TouchPhase::Began, p); }
 
-void UiDriver::TouchMove(int fingerId, Vector2 p)
-{
-    Touch(fingerId, TouchPhase::Moved, p);
-}
+void UiDriver::TouchMove(int fingerId, Vector2 p) { Touch(fingerId, TouchPhase::Moved, p); }
 
 void UiDriver::TouchUp(int fingerId)
 {
@@ -123,4 +103,4 @@ void UiDriver::TouchUp(int fingerId)
         es->OverridePointers({});
     Step();
 }
-}  // namespace engine
+} // namespace engine

@@ -11,7 +11,7 @@ class Runtime;
 /// input module when there is one, else straight into the event system) and steps one frame per action.
 class UiDriver
 {
-public:
+  public:
     explicit UiDriver(Runtime& runtime, float frameSeconds = 1.0f / 60.0f);
 
     /// Moves the mouse there, presses and releases the left button: two frames.
@@ -33,7 +33,7 @@ public:
     /// Centre of an object's rectangle on screen.
     static Vector2 CenterOf(const GameObject* target);
 
-private:
+  private:
     void Mouse(Vector2 p, bool down);
     void Touch(int fingerId, TouchPhase phase, Vector2 p);
     void Step();
@@ -43,4 +43,4 @@ private:
     Vector2 mouse_;
     bool mouseDown_ = false;
 };
-}  // namespace engine
+} // namespace engine

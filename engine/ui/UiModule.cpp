@@ -36,7 +36,7 @@ namespace
 {
 // Messages repeated every frame (a full silo) must not pile up behind each other for minutes.
 constexpr std::size_t kMaxPendingToasts = 16;
-}  // namespace
+} // namespace
 
 void RegisterUiTypes()
 {
@@ -68,18 +68,18 @@ void InstallUiModule(Runtime& runtime, bool headless)
 #ifdef LAVOURA_UI_HAS_RENDER
     RenderModule* render = headless ? nullptr : runtime.GetModule<RenderModule>();
     if (render && render->hasGpu())
-        render->AddOverlay([ui] {
-            if (UiDrawer* drawer = ui->drawer())
-                drawer->DrawFrameGl(Time::unscaledDeltaTime);
-        });
+        render->AddOverlay(
+            [ui]
+            {
+                if (UiDrawer* drawer = ui->drawer())
+                    drawer->DrawFrameGl(Time::unscaledDeltaTime);
+            });
 #else
     (void)ui;
 #endif
 }
 
-UiModule::UiModule(bool headless) : drawer_(std::make_unique<UiDrawer>(headless))
-{
-}
+UiModule::UiModule(bool headless) : drawer_(std::make_unique<UiDrawer>(headless)) {}
 
 UiModule::~UiModule()
 {
@@ -93,14 +93,16 @@ void UiModule::ListenForTyping(InputModule* input)
         return;
     input_ = input;
     // Typed characters go to the text field that has the keyboard (the one last clicked).
-    typingListener_ = input->AddEventListener([](const SDL_Event& e) {
-        if (e.type != SDL_TEXTINPUT || !EventSystem::current())
-            return;
-        GameObject* selected = EventSystem::current()->currentSelectedGameObject();
-        auto* field = selected ? selected->GetComponent<InputField>() : nullptr;
-        if (field && field->isFocused())
-            field->AppendText(e.text.text);
-    });
+    typingListener_ = input->AddEventListener(
+        [](const SDL_Event& e)
+        {
+            if (e.type != SDL_TEXTINPUT || !EventSystem::current())
+                return;
+            GameObject* selected = EventSystem::current()->currentSelectedGameObject();
+            auto* field = selected ? selected->GetComponent<InputField>() : nullptr;
+            if (field && field->isFocused())
+                field->AppendText(e.text.text);
+        });
 }
 
 void UiModule::BeginFrame()
@@ -171,4 +173,4 @@ void UiModule::NextToast()
     queue_.pop_front();
     toastStart_ = Time::realtimeSinceStartup;
 }
-}  // namespace engine
+} // namespace engine

@@ -23,7 +23,7 @@ void InstallUiModule(Runtime& runtime, bool headless);
 /// drawing of canvases, immediate-mode items and toasts over the frame through Dear ImGui.
 class UiModule : public RuntimeModule
 {
-public:
+  public:
     explicit UiModule(bool headless);
     ~UiModule() override;
 
@@ -49,7 +49,7 @@ public:
     /// The drawer (fonts and ImGui); null when it could not be made.
     UiDrawer* drawer() { return drawer_.get(); }
 
-private:
+  private:
     struct ToastEntry
     {
         std::string text;
@@ -58,7 +58,7 @@ private:
     void NextToast();
 
     std::unique_ptr<UiDrawer> drawer_;
-    InputModule* input_ = nullptr;  // removed before us: modules go in reverse order of installation
+    InputModule* input_ = nullptr; // removed before us: modules go in reverse order of installation
     int typingListener_ = 0;
     std::vector<GuiItem> guiItems_;
     std::vector<Rect> blocks_;
@@ -67,4 +67,4 @@ private:
     bool hasToast_ = false;
     double toastStart_ = 0.0;
 };
-}  // namespace engine
+} // namespace engine

@@ -36,7 +36,7 @@ void Walk(GameObject* go, const Rect& parentUnits, Rect clip, Canvas* root, floa
     for (Transform* child : go->transform()->children())
         Walk(child->gameObject(), units, clip, root, scale, out);
 }
-}  // namespace
+} // namespace
 
 std::vector<UiNode> CollectUiNodes()
 {
@@ -55,4 +55,4 @@ std::vector<UiNode> CollectUiNodes()
         Walk(c->gameObject(), c->canvasRect(), screen, c, c->scaleFactor(), out);
     return out;
 }
-}  // namespace engine
+} // namespace engine

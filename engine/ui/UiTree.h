@@ -12,13 +12,13 @@ class GameObject;
 struct UiNode
 {
     GameObject* gameObject = nullptr;
-    Canvas* canvas = nullptr;  ///< the root canvas it draws in
-    Rect rect;                 ///< screen pixels, origin lower-left
-    Rect clip;                 ///< visible part of the screen (scroll views clip their content)
-    float scale = 1.0f;        ///< screen pixels per canvas unit
+    Canvas* canvas = nullptr; ///< the root canvas it draws in
+    Rect rect;                ///< screen pixels, origin lower-left
+    Rect clip;                ///< visible part of the screen (scroll views clip their content)
+    float scale = 1.0f;       ///< screen pixels per canvas unit
 };
 
 /// Walks every active root canvas of the open scene, lowest sortingOrder first, then scene order; inside a
 /// canvas parents come before children and later siblings after earlier ones, so later means on top.
 std::vector<UiNode> CollectUiNodes();
-}  // namespace engine
+} // namespace engine

@@ -232,6 +232,6 @@ TEST(AudioModule, SdlDeviceMixesOnItsOwnThread)
     if (!module.hasDevice())
         GTEST_SKIP() << "no SDL audio driver here";
     EXPECT_EQ(module.outputSampleRate(), 48000);
-    auto mix = module.MixForTest(256);  // locks the device around the pull
+    auto mix = module.MixForTest(256); // locks the device around the pull
     EXPECT_EQ(mix.size(), 512u);
 }

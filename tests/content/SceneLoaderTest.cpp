@@ -13,7 +13,7 @@ namespace
 {
 class SceneLoaderTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         testsupport::RegisterTestTypes();
@@ -27,7 +27,7 @@ protected:
     engine::testing::Harness h{testsupport::FixtureHarness()};
     AllFields* f = nullptr;
 };
-}  // namespace
+} // namespace
 
 TEST_F(SceneLoaderTest, SetsPlainFieldsByName)
 {

@@ -13,7 +13,7 @@ void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f)
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
 }
-}  // namespace
+} // namespace
 
 TEST(QuaternionTest, AxesAreLeftHandedYUpZForward)
 {
@@ -71,8 +71,8 @@ TEST(MathfTest, AngleAndStepHelpers)
 
 TEST(MathfTest, RoundIsHalfToEven)
 {
-    const std::pair<float, float> cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, -0.0f}, {-1.5f, -2}, {2.4f, 2},
-                                             {2.6f, 3}};
+    const std::pair<float, float> cases[] = {{0.5f, 0},   {1.5f, 2}, {2.5f, 2}, {-0.5f, -0.0f},
+                                             {-1.5f, -2}, {2.4f, 2}, {2.6f, 3}};
     for (auto [in, out] : cases)
         EXPECT_EQ(Mathf::Round(in), out) << in;
 }

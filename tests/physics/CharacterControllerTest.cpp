@@ -1,5 +1,5 @@
-#include "PhysicsFixture.h"
 #include "engine/physics/CharacterController.h"
+#include "PhysicsFixture.h"
 
 namespace physics_test
 {
@@ -7,10 +7,10 @@ namespace physics_test
 class HitCounter : public Behaviour
 {
     ENGINE_COMPONENT(HitCounter, Behaviour)
-public:
+  public:
     int wallHits = 0;
 
-protected:
+  protected:
     void OnControllerColliderHit(const ControllerColliderHit& hit) override
     {
         if (hit.collider->name() == "Wall")
@@ -20,7 +20,7 @@ protected:
 
 class CharacterControllerTest : public PhysicsFixture
 {
-protected:
+  protected:
     CharacterController* Farmer(const Vector3& at)
     {
         GameObject* g = GameObject::Create("Farmer");
@@ -66,14 +66,14 @@ TEST_F(CharacterControllerTest, ClimbsAStepBelowItsStepOffsetAndStopsAtAWall)
         if (c.climbs)
         {
             EXPECT_NEAR(p.y, c.stepHeight, 0.05f);
-            EXPECT_NEAR(p.x, 6.0f - 0.4f, 0.06f);  // against the wall's face at x = 6
+            EXPECT_NEAR(p.x, 6.0f - 0.4f, 0.06f); // against the wall's face at x = 6
             EXPECT_TRUE(HasFlag(cc->collisionFlags(), CollisionFlags::Sides));
             EXPECT_GT(counter->wallHits, 0);
         }
         else
         {
             EXPECT_NEAR(p.y, 0.0f, 0.05f);
-            EXPECT_NEAR(p.x, 2.0f - 0.4f, 0.06f);  // against the step's face at x = 2
+            EXPECT_NEAR(p.x, 2.0f - 0.4f, 0.06f); // against the step's face at x = 2
         }
     }
 }
@@ -93,4 +93,4 @@ TEST_F(CharacterControllerTest, DisabledControllerLetsCodePlaceIt)
     EXPECT_NEAR(p.z, 10.0f, 1e-3f);
     EXPECT_GT(p.x, -160.0f + 2.5f);
 }
-}  // namespace physics_test
+} // namespace physics_test

@@ -4,8 +4,8 @@
 
 #include "PhysicsFixture.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
 
 namespace physics_test
@@ -14,12 +14,12 @@ namespace physics_test
 class Recorder : public Behaviour
 {
     ENGINE_COMPONENT(Recorder, Behaviour)
-public:
+  public:
     std::vector<std::string> events;
     float lastImpactSpeed = 0.0f;
     int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
 
-protected:
+  protected:
     void OnTriggerEnter(Collider* o) override { events.push_back("enter:" + o->name()); }
     void OnTriggerStay(Collider* o) override { events.push_back("stay:" + o->name()); }
     void OnTriggerExit(Collider* o) override { events.push_back("exit:" + o->name()); }
@@ -34,7 +34,7 @@ protected:
 
 class ColliderTest : public PhysicsFixture
 {
-protected:
+  protected:
     /// A trigger sphere of radius 1 at the origin with a recorder.
     Recorder* Zone(const std::string& name = "Zone", const Vector3& at = {})
     {
@@ -158,4 +158,4 @@ TEST_F(ColliderTest, ResizedColliderTakesEffectAtTheNextStep)
     EXPECT_FALSE(Physics::Raycast({0, 0, -5}, Vector3::forward(), 10.0f));
     EXPECT_TRUE(Physics::Raycast({0, 5, -5}, Vector3::forward(), 10.0f));
 }
-}  // namespace physics_test
+} // namespace physics_test

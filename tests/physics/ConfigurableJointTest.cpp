@@ -1,5 +1,5 @@
-#include "PhysicsFixture.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "PhysicsFixture.h"
 #include "engine/physics/FixedJoint.h"
 
 namespace physics_test
@@ -17,8 +17,8 @@ TEST_F(ConfigurableJointTest, HoldsATowedBoxAtItsAnchorWhileTheTowerTurns)
     auto* joint = towed->gameObject()->AddComponent<ConfigurableJoint>();
     joint->connectedBody = tower;
     joint->autoConfigureConnectedAnchor = false;
-    joint->anchor = {0, 0, 1.5f};            // ahead of the towed box
-    joint->connectedAnchor = {0, 0, -2.0f};  // behind the tower
+    joint->anchor = {0, 0, 1.5f};           // ahead of the towed box
+    joint->connectedAnchor = {0, 0, -2.0f}; // behind the tower
     joint->xMotion = joint->yMotion = joint->zMotion = ConfigurableJointMotion::Locked;
     Steps(1);
     float worst = 0.0f;
@@ -43,7 +43,7 @@ TEST_F(ConfigurableJointTest, MovingTheAnchorPullsTheBodyAlong)
     auto* joint = box->gameObject()->AddComponent<ConfigurableJoint>();
     joint->xMotion = joint->yMotion = joint->zMotion = ConfigurableJointMotion::Locked;
     Steps(2);
-    EXPECT_NEAR(joint->connectedAnchor.y, 5.0f, 1e-4f);  // world anchor, taken where the box was
+    EXPECT_NEAR(joint->connectedAnchor.y, 5.0f, 1e-4f); // world anchor, taken where the box was
     joint->connectedAnchor = {2, 5, 0};
     Seconds(1.0f);
     EXPECT_NEAR(box->transform()->position().x, 2.0f, 0.05f);
@@ -59,11 +59,11 @@ TEST_F(ConfigurableJointTest, FixedJointWeldsAndBreaksPastItsForce)
     Seconds(1.0f);
     EXPECT_NEAR(hanging->transform()->position().y, 3.5f, 0.02f);
     Ref<FixedJoint> handle = weld;
-    weld->breakForce = 50.0f;  // less than the load's weight
+    weld->breakForce = 50.0f; // less than the load's weight
     weld->SetEnabled(false);
     weld->SetEnabled(true);
     Seconds(0.5f);
     EXPECT_TRUE(handle == nullptr);
     EXPECT_LT(hanging->transform()->position().y, 3.0f);
 }
-}  // namespace physics_test
+} // namespace physics_test

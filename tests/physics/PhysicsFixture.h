@@ -16,7 +16,7 @@ using namespace engine;
 /// A runtime with the physics module, an empty scene and helpers to build boxes and step fixed steps.
 class PhysicsFixture : public ::testing::Test
 {
-protected:
+  protected:
     PhysicsFixture()
     {
         Layers::Reset();
@@ -49,4 +49,4 @@ protected:
 
     engine::testing::Harness harness;
 };
-}  // namespace physics_test
+} // namespace physics_test

@@ -10,7 +10,7 @@ namespace physics_test
 {
 class PhysicsTest : public PhysicsFixture
 {
-protected:
+  protected:
     /// A 10 x 10 quad at the object's origin, u along x and v along z.
     MeshCollider* Quad(const Vector3& position, const Quaternion& rotation)
     {
@@ -131,11 +131,11 @@ TEST_F(PhysicsTest, SphereCastAndOverlapFindColliders)
     EXPECT_NEAR(hit.distance, 9.0f, 0.05f);
 
     EXPECT_EQ(Physics::OverlapSphere({30, 0, 0.9f}, 0.5f).size(), 1u);
-    EXPECT_TRUE(Physics::OverlapSphere({30, 0, 0.9f}, 0.5f, LayerMask::Everything(), QueryTriggerInteraction::Ignore)
-                    .empty());
+    EXPECT_TRUE(
+        Physics::OverlapSphere({30, 0, 0.9f}, 0.5f, LayerMask::Everything(), QueryTriggerInteraction::Ignore).empty());
     auto boxed = Physics::OverlapBox({0, 0, 8}, {3, 3, 2});
     ASSERT_EQ(boxed.size(), 1u);
     EXPECT_EQ(boxed[0], wall);
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1.0f).empty());
 }
-}  // namespace physics_test
+} // namespace physics_test

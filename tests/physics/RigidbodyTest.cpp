@@ -47,7 +47,7 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented)
     struct Case
     {
         ForceMode mode;
-        float expected;  // velocity after one step of 10 units on a 2 kg body
+        float expected; // velocity after one step of 10 units on a 2 kg body
     };
     for (Case c : {Case{ForceMode::Force, 0.1f}, Case{ForceMode::Acceleration, 0.2f}, Case{ForceMode::Impulse, 5.0f},
                    Case{ForceMode::VelocityChange, 10.0f}})
@@ -136,4 +136,4 @@ TEST_F(RigidbodyTest, MovingTheTransformTeleportsTheBody)
     Steps(1);
     EXPECT_NEAR(Vector3::Distance(rb->transform()->position(), {5, 5, 5}), 0.0f, 1e-4f);
 }
-}  // namespace physics_test
+} // namespace physics_test

@@ -8,7 +8,7 @@ namespace physics_test
 /// A 1000 kg car body with four wheels of radius 0.4 m on a flat ground.
 class WheelColliderTest : public PhysicsFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         Ground();
@@ -52,7 +52,7 @@ TEST_F(WheelColliderTest, RestsOnItsSuspensionAtTheTargetPosition)
         Vector3 pos;
         Quaternion rot;
         w->GetWorldPose(pos, rot);
-        EXPECT_NEAR(pos.y, 0.4f, 0.03f);  // the wheel centre one radius above the ground
+        EXPECT_NEAR(pos.y, 0.4f, 0.03f); // the wheel centre one radius above the ground
     }
     EXPECT_LT(body->velocity().magnitude(), 0.05f);
 }
@@ -102,7 +102,7 @@ TEST_F(WheelColliderTest, ExcessTorqueSpinsTheWheelsWithForwardSlip)
     Seconds(0.5f);
     WheelHit hit;
     ASSERT_TRUE(wheels[2]->GetGroundHit(hit));
-    EXPECT_LT(hit.forwardSlip, -0.1f);  // negative while driving
+    EXPECT_LT(hit.forwardSlip, -0.1f); // negative while driving
     float rim = wheels[2]->rotationSpeed() * Mathf::Deg2Rad * 0.4f;
     EXPECT_GT(rim, Speed() * 1.3f + 0.5f);
     // Traction is capped by the curve: asymptote grip at most.
@@ -158,4 +158,4 @@ TEST_F(WheelColliderTest, DisabledWheelsCarryNothingAndRadiusChangesSettleGently
     EXPECT_FALSE(wheels[0]->GetGroundHit(hit));
     EXPECT_EQ(wheels[1]->attachedRigidbody(), body);
 }
-}  // namespace physics_test
+} // namespace physics_test

@@ -27,7 +27,7 @@ MeshRenderer* MakeBox(const char* name, Vector3 pos, std::shared_ptr<Mesh> mesh,
     r->SetSharedMaterial(std::move(mat));
     return r;
 }
-}  // namespace
+} // namespace
 
 TEST(Camera, MainIsTheTaggedEnabledCameraElseTheFirstEnabled)
 {
@@ -108,7 +108,7 @@ TEST(Graphics, InstancedDrawsAreCountedForOneFrameAndBufferDrawsCulledByBounds)
     auto buffer = std::make_shared<InstanceBuffer>();
     buffer->positionScale.assign(40, Vector4(0, 0, 0, 1));
     Graphics::DrawMeshInstancedProcedural(box, 0, mat, Bounds({0, 0, 0}, {10, 10, 10}), buffer);
-    Graphics::DrawMeshInstancedProcedural(box, 0, mat, Bounds({0, 0, -500}, {1, 1, 1}), buffer);  // behind
+    Graphics::DrawMeshInstancedProcedural(box, 0, mat, Bounds({0, 0, -500}, {1, 1, 1}), buffer); // behind
     h.Step();
     EXPECT_EQ(render->lastFrameStats().instances, 290);
     EXPECT_EQ(render->lastFrameStats().batches, 2);

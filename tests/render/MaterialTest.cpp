@@ -80,11 +80,11 @@ TEST(Renderer, MaterialClonesOnFirstAccessAndLeavesTheSharedOneAlone)
     rb->SetSharedMaterial(shared);
     Material* own = ra->material();
     EXPECT_NE(own, shared.get());
-    EXPECT_EQ(ra->material(), own);  // cloned once
+    EXPECT_EQ(ra->material(), own); // cloned once
     own->SetColor(Color::red());
     EXPECT_EQ(shared->color(), Color::white());
     EXPECT_EQ(rb->sharedMaterial(), shared);
-    ra->SetSharedMaterial(shared);  // a new shared material: the next access clones again
+    ra->SetSharedMaterial(shared); // a new shared material: the next access clones again
     EXPECT_NE(ra->material(), shared.get());
 }
 

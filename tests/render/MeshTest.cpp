@@ -17,14 +17,14 @@ void ExpectOutwardWinding(const Mesh& m, const char* what)
         Vector3 a = v[t[i]], b = v[t[i + 1]], c = v[t[i + 2]];
         Vector3 f = Vector3::Cross(b - a, c - a);
         if (f.sqrMagnitude() < 1e-10f)
-            continue;  // pole triangles of round bodies are degenerate
+            continue; // pole triangles of round bodies are degenerate
         Vector3 centroid = (a + b + c) / 3.0f;
         EXPECT_GT(Vector3::Dot(f, centroid - m.bounds().center), 0.0f) << what << " triangle " << i / 3;
         ++faced;
     }
     EXPECT_GT(faced, 0) << what;
 }
-}  // namespace
+} // namespace
 
 TEST(MeshPrimitives, ClosedPrimitivesWindOutwardAndHaveTheirSize)
 {
@@ -73,7 +73,7 @@ TEST(MeshPrimitives, SceneFormsBuildShareAndWarn)
     auto a = MeshPrimitives::FromJson(Json::parse(R"({"primitive": "box", "size": [2, 1, 4]})"), ctx);
     auto b = MeshPrimitives::FromJson(Json::parse(R"({"primitive": "box", "size": [2, 1, 4]})"), ctx);
     ASSERT_TRUE(a);
-    EXPECT_EQ(a, b);  // one mesh, so their renderers batch
+    EXPECT_EQ(a, b); // one mesh, so their renderers batch
     EXPECT_EQ(a->source["primitive"], "box");
     auto cyl = MeshPrimitives::FromJson(Json::parse(R"({"primitive": "cylinder", "radius": 0.5, "height": 1})"), ctx);
     ASSERT_TRUE(cyl);
@@ -88,7 +88,7 @@ TEST(MeshPrimitives, SceneFormsBuildShareAndWarn)
     }
     ReadContext c;
     auto fallback = MeshPrimitives::FromJson(Json::parse(R"({"primitive": "box", "size": [-1, "x", 2]})"), c);
-    ASSERT_TRUE(fallback);  // bad sizes fall back to 1 with a warning
+    ASSERT_TRUE(fallback); // bad sizes fall back to 1 with a warning
     EXPECT_GE(c.warnings, 1);
     EXPECT_NEAR(fallback->bounds().size().x, 1.0f, 1e-4f);
 }

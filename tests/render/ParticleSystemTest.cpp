@@ -18,7 +18,7 @@ TEST(ParticleSystem, EmitsAtItsRateAndSwitchesItselfOffAfterAOneShot)
     ps->emissionRate = 100.0f;
     ps->startLifetime = 0.25f;
     ps->Play();
-    h.Step(15, 1.0f / 60.0f);  // a quarter second
+    h.Step(15, 1.0f / 60.0f); // a quarter second
     EXPECT_NEAR(ps->particleCount(), 25, 3);
     EXPECT_TRUE(ps->isEmitting());
     h.Step(60, 1.0f / 60.0f);
@@ -55,7 +55,7 @@ TEST(TrailRenderer, RecordsMovementAndForgetsOldPoints)
         g->transform()->SetPosition({i * 0.25f, 0, 0});
         h.Step(1, 0.02f);
     }
-    EXPECT_EQ(trail->positionCount(), 5);  // every other step moved far enough
+    EXPECT_EQ(trail->positionCount(), 5); // every other step moved far enough
     trail->emitting = false;
     h.Step(30, 0.02f);
     EXPECT_EQ(trail->positionCount(), 0);

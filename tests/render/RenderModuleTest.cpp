@@ -35,7 +35,7 @@ Color Average(const Texture& t, int y0, int y1)
             sum = sum + t.GetPixel(x, y);
     return sum * (1.0f / static_cast<float>(n));
 }
-}  // namespace
+} // namespace
 
 TEST(RenderModule, DefaultMapScreenshotShowsSkyAboveAndGroundBelow)
 {

@@ -22,7 +22,7 @@ TEST(Texture, BilinearSampleReadsTexelCentresExactlyAndClampsAtEdges)
 {
     Texture2D t(2, 2, TextureFormat::RGBAFloat);
     t.SetPixels({Color(0, 0, 0, 1), Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(1, 1, 0, 1)});
-    EXPECT_EQ(t.GetPixelBilinear(0.25f, 0.25f), Color(0, 0, 0, 1));  // texel (0, 0), row 0 at v = 0
+    EXPECT_EQ(t.GetPixelBilinear(0.25f, 0.25f), Color(0, 0, 0, 1)); // texel (0, 0), row 0 at v = 0
     EXPECT_EQ(t.GetPixelBilinear(0.75f, 0.25f), Color(1, 0, 0, 1));
     EXPECT_EQ(t.GetPixelBilinear(0.25f, 0.75f), Color(0, 1, 0, 1));
     Color mid = t.GetPixelBilinear(0.5f, 0.5f);
@@ -104,14 +104,16 @@ TEST(Graphics, BlitResamplesOrRunsTheMaterialsKernel)
     Graphics::Blit(src, small);
     EXPECT_EQ(small.GetPixels32()[0], Rgba8::FromColor(Color(0.2f, 0.4f, 0.6f, 1)));
 
-    Graphics::RegisterBlitKernel("Test/Invert", [](const Texture& s, Texture& d, const Material&) {
-        for (int y = 0; y < d.height(); ++y)
-            for (int x = 0; x < d.width(); ++x)
-            {
-                Color c = s.GetPixel(x, y);
-                d.SetPixel(x, y, Color(1 - c.r, 1 - c.g, 1 - c.b, 1));
-            }
-    });
+    Graphics::RegisterBlitKernel("Test/Invert",
+                                 [](const Texture& s, Texture& d, const Material&)
+                                 {
+                                     for (int y = 0; y < d.height(); ++y)
+                                         for (int x = 0; x < d.width(); ++x)
+                                         {
+                                             Color c = s.GetPixel(x, y);
+                                             d.SetPixel(x, y, Color(1 - c.r, 1 - c.g, 1 - c.b, 1));
+                                         }
+                                 });
     Material invert("Test/Invert");
     std::uint64_t version = small.version();
     Graphics::Blit(src, small, invert);
@@ -127,6 +129,6 @@ TEST(Texture2DArray, SlicesOfAnotherSizeAreResampled)
     arr.CopyFrom(big, 1);
     EXPECT_EQ(arr.slice(1).GetPixels32()[0], Rgba8(0, 255, 0));
     EXPECT_EQ(arr.slice(0).GetPixels32()[0], Rgba8(0, 0, 0, 0));
-    arr.CopyFrom(big, 7);  // out of range: logged, nothing else happens
+    arr.CopyFrom(big, 7); // out of range: logged, nothing else happens
     EXPECT_EQ(arr.depth(), 3);
 }

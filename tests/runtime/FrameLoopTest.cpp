@@ -13,7 +13,7 @@ namespace
 {
 class JournalModule : public RuntimeModule
 {
-public:
+  public:
     void BeginFrame() override { testsupport::Journal().push_back("M.BeginFrame"); }
     void FixedStep(float) override { testsupport::Journal().push_back("M.FixedStep"); }
     void AfterUpdate() override { testsupport::Journal().push_back("M.AfterUpdate"); }
@@ -25,11 +25,11 @@ public:
 class Counter : public Behaviour
 {
     ENGINE_COMPONENT(Counter, Behaviour)
-public:
+  public:
     int fixed = 0;
     int frames = 0;
 
-protected:
+  protected:
     void FixedUpdate() override { ++fixed; }
     void Update() override { ++frames; }
 };
@@ -40,7 +40,7 @@ engine::testing::HarnessOptions Bare()
     o.installPlatform = false;
     return o;
 }
-}  // namespace
+} // namespace
 
 TEST(FrameLoopTest, PhasesRunInFrameOrder)
 {

@@ -13,7 +13,7 @@ namespace
 {
 class InvokeTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         testsupport::RegisterTestTypes();
@@ -36,7 +36,7 @@ protected:
     Recorder* r = nullptr;
     GameObject* other = nullptr;
 };
-}  // namespace
+} // namespace
 
 TEST_F(InvokeTest, CallsByNameWithEachKindOfArgument)
 {
@@ -47,8 +47,9 @@ TEST_F(InvokeTest, CallsByNameWithEachKindOfArgument)
     r->Invoke("MarkBool", 0.0f, true);
     r->Invoke("MarkObject", 0.0f, static_cast<Object*>(other));
     h.Step(1);
-    EXPECT_NE(JournalText().find("R.Ping R.Mark:texto R.MarkInt:3 R.MarkFloat:0.500000 R.MarkBool:true R.MarkObject:Other"),
-              std::string::npos)
+    EXPECT_NE(
+        JournalText().find("R.Ping R.Mark:texto R.MarkInt:3 R.MarkFloat:0.500000 R.MarkBool:true R.MarkObject:Other"),
+        std::string::npos)
         << JournalText();
 }
 
@@ -68,7 +69,7 @@ TEST_F(InvokeTest, RepeatingCallsRunUntilCancelled)
 {
     r->InvokeRepeating("Ping", 0.1f, 0.2f);
     EXPECT_TRUE(r->IsInvoking("Ping"));
-    h.Step(6);  // fires at 0.1, 0.3 and 0.5 s
+    h.Step(6); // fires at 0.1, 0.3 and 0.5 s
     EXPECT_EQ(JournalText("R.Ping"), "R.Ping R.Ping R.Ping");
     r->CancelInvoke("Ping");
     EXPECT_FALSE(r->IsInvoking());

@@ -15,7 +15,7 @@ namespace
 class Worker : public Behaviour
 {
     ENGINE_COMPONENT(Worker, Behaviour)
-public:
+  public:
     std::string name = "w";
     bool flag = false;
 
@@ -69,7 +69,7 @@ engine::testing::HarnessOptions Bare()
 
 class RoutineTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         testsupport::ClearJournal();
@@ -80,7 +80,7 @@ protected:
     engine::testing::Harness h{Bare()};
     Worker* w = nullptr;
 };
-}  // namespace
+} // namespace
 
 TEST_F(RoutineTest, FirstSegmentRunsInsideStartThenOnePerFrame)
 {

@@ -13,7 +13,7 @@ namespace
 {
 class LifecycleTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         testsupport::RegisterTestTypes();
@@ -21,7 +21,7 @@ protected:
     }
     engine::testing::Harness h{testsupport::FixtureHarness()};
 };
-}  // namespace
+} // namespace
 
 TEST_F(LifecycleTest, SceneLoadWakesAllThenEnablesActiveThenStartsBeforeFirstUpdate)
 {
@@ -29,7 +29,7 @@ TEST_F(LifecycleTest, SceneLoadWakesAllThenEnablesActiveThenStartsBeforeFirstUpd
     // Every object is created (Awake) before any is enabled; the inactive B wakes but is not enabled.
     EXPECT_EQ(JournalText(), "A.Awake B.Awake C.Awake C1.Awake A.OnEnable C.OnEnable C1.OnEnable");
     testsupport::ClearJournal();
-    h.Step(1, 0.01f);  // shorter than a fixed step: no FixedUpdate this frame
+    h.Step(1, 0.01f); // shorter than a fixed step: no FixedUpdate this frame
     EXPECT_EQ(JournalText(), "A.Start:0 C.Start:0 C1.Start:0 A.Update C.Update C1.Update A.LateUpdate C.LateUpdate "
                              "C1.LateUpdate A.OnGUI C.OnGUI C1.OnGUI");
 }

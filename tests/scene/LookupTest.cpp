@@ -11,7 +11,7 @@ namespace
 {
 class LookupTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         testsupport::RegisterTestTypes();
@@ -41,7 +41,7 @@ protected:
     GameObject* leaf = nullptr;
     GameObject* later = nullptr;
 };
-}  // namespace
+} // namespace
 
 TEST_F(LookupTest, ByTagFindsActiveObjectsInListingOrder)
 {

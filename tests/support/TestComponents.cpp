@@ -8,10 +8,7 @@ std::vector<std::string>& Journal()
     return j;
 }
 
-void ClearJournal()
-{
-    Journal().clear();
-}
+void ClearJournal() { Journal().clear(); }
 
 std::string JournalText(const std::string& prefix)
 {
@@ -42,10 +39,7 @@ void Recorder::Awake()
         Instance = this;
 }
 
-void Inner::Reflect(engine::TypeInfo<Inner>& type)
-{
-    type.Field("name", &Inner::name).Field("amount", &Inner::amount);
-}
+void Inner::Reflect(engine::TypeInfo<Inner>& type) { type.Field("name", &Inner::name).Field("amount", &Inner::amount); }
 
 void AllFields::Reflect(engine::TypeInfo<AllFields>& type)
 {
@@ -82,4 +76,4 @@ void RegisterTestTypes()
     engine::RegisterType<Recorder>();
     engine::RegisterType<AllFields>();
 }
-}  // namespace testsupport
+} // namespace testsupport

@@ -18,7 +18,7 @@ std::string JournalText(const std::string& prefix = "");
 class Recorder : public engine::Behaviour
 {
     ENGINE_COMPONENT(Recorder, engine::Behaviour)
-public:
+  public:
     std::string label = "?";
     engine::Ref<engine::GameObject> peer;
     int value = 0;
@@ -32,7 +32,7 @@ public:
     void MarkObject(engine::GameObject* g) { Journal().push_back(label + ".MarkObject:" + (g ? g->name() : "null")); }
     void Ping() { Journal().push_back(label + ".Ping"); }
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override { Journal().push_back(label + ".OnEnable"); }
     void Start() override { Journal().push_back(label + ".Start:" + std::to_string(value)); }
@@ -62,7 +62,7 @@ struct Inner
 class AllFields : public engine::Behaviour
 {
     ENGINE_COMPONENT(AllFields, engine::Behaviour)
-public:
+  public:
     int i = 0;
     int i2 = 3;
     float f = 0.0f;
@@ -90,10 +90,9 @@ engine::testing::HarnessOptions FixtureHarness();
 
 /// Registers the test types; safe to call more than once.
 void RegisterTestTypes();
-}  // namespace testsupport
+} // namespace testsupport
 
-template <>
-struct engine::EnumTraits<testsupport::Mode>
+template <> struct engine::EnumTraits<testsupport::Mode>
 {
     static constexpr bool kDefined = true;
     static constexpr bool kSaveAsNumber = false;

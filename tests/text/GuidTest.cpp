@@ -24,7 +24,7 @@ bool IsVersionFour(const std::string& g)
     }
     return g[14] == '4' && std::string_view("89ab").find(g[19]) != std::string_view::npos;
 }
-}  // namespace
+} // namespace
 
 TEST(Guid, NewGuidIsLowercaseVersionFour)
 {

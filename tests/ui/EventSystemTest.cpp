@@ -19,7 +19,7 @@ namespace
 {
 class EventSystemTest : public UiFixture
 {
-protected:
+  protected:
     Button* MakeButton(const std::string& name, GameObject* parent, Rect r, std::vector<std::string>& clicks)
     {
         GameObject* go = MakeBox(name, parent, r);
@@ -36,21 +36,20 @@ TEST_F(EventSystemTest, ClickReachesTheTopMostButtonAndCountsAsOverTheInterface)
     GameObject* high = MakeCanvas("High", 5);
     GameObject* low = MakeCanvas("Low", 0);
     MakeButton("Back", low, {100, 100, 200, 100}, clicks);
-    MakeButton("Sibling", low, {250, 100, 100, 100}, clicks);  // later sibling: above Back
+    MakeButton("Sibling", low, {250, 100, 100, 100}, clicks); // later sibling: above Back
     MakeButton("Front", high, {400, 100, 100, 100}, clicks);
     MakeButton("UnderFront", low, {400, 100, 100, 100}, clicks);
     GameObject* parent = MakeButton("Parent", low, {700, 100, 200, 200}, clicks)->gameObject();
-    MakeButton("Child", parent, {0, 0, 50, 50}, clicks);  // children draw over their parent
+    MakeButton("Child", parent, {0, 0, 50, 50}, clicks); // children draw over their parent
 
     struct Case
     {
         Vector2 point;
-        const char* expected;  // nullptr: nothing clicked, not over the interface
+        const char* expected; // nullptr: nothing clicked, not over the interface
     };
     const Case cases[] = {
-        {{150, 150}, "Back"},   {{275, 150}, "Sibling"}, {{450, 150}, "Front"},
-        {{720, 120}, "Child"},  {{850, 250}, "Parent"},  {{50, 50}, nullptr},
-        {{1000, 600}, nullptr}, {{299.5f, 199.5f}, "Sibling"},
+        {{150, 150}, "Back"},   {{275, 150}, "Sibling"}, {{450, 150}, "Front"},  {{720, 120}, "Child"},
+        {{850, 250}, "Parent"}, {{50, 50}, nullptr},     {{1000, 600}, nullptr}, {{299.5f, 199.5f}, "Sibling"},
     };
     for (const Case& c : cases)
     {
@@ -122,17 +121,17 @@ TEST_F(EventSystemTest, SliderFollowsThePressAndTheDragAndReportsItsValues)
     std::vector<float> seen;
     slider->onValueChanged.AddListener([&](const Variant& v) { seen.push_back(v.AsFloat()); });
 
-    driver.PressAt({200, 110});  // a quarter of the way
+    driver.PressAt({200, 110}); // a quarter of the way
     EXPECT_FLOAT_EQ(slider->value(), 2.5f);
     driver.MoveTo({400, 110});
-    driver.MoveTo({900, 110});  // past the end: clamped
+    driver.MoveTo({900, 110}); // past the end: clamped
     driver.Release();
     EXPECT_EQ(seen, (std::vector<float>{2.5f, 7.5f, 10.0f}));
 
     slider->wholeNumbers = true;
     seen.clear();
-    driver.ClickAt({190, 110});  // 2.25 rounds to 2
-    driver.ClickAt({191, 110});  // still 2: no call
+    driver.ClickAt({190, 110}); // 2.25 rounds to 2
+    driver.ClickAt({191, 110}); // still 2: no call
     EXPECT_EQ(seen, std::vector<float>{2.0f});
 
     slider->SetValue(2.0f);
@@ -160,7 +159,7 @@ TEST_F(EventSystemTest, ToggleFlipsOnClickAndReportsTheState)
     ASSERT_TRUE(driver.Click(box));
     EXPECT_FALSE(toggle->isOn());
     EXPECT_FALSE(check->enabled());
-    toggle->SetIsOn(false);  // unchanged: no call
+    toggle->SetIsOn(false); // unchanged: no call
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
@@ -206,8 +205,8 @@ TEST_F(EventSystemTest, EventTriggerRelaysEnterDownUpAndExitInOrder)
     driver.MoveTo({20, 20});
     driver.MoveTo({150, 150});
     driver.PressAt({150, 150});
-    driver.MoveTo({500, 500});  // leaves while held
-    driver.Release();           // the release still reaches the pressed element
+    driver.MoveTo({500, 500}); // leaves while held
+    driver.Release();          // the release still reaches the pressed element
     EXPECT_EQ(seen, (std::vector<std::string>{"enter", "down", "exit", "up"}));
 }
 
@@ -220,7 +219,7 @@ TEST_F(EventSystemTest, TouchesAreTestedAtTheirOwnPositions)
     driver.TouchDown(4, {900, 600});
     EXPECT_TRUE(EventSystem::IsPointerOverGameObject(3));
     EXPECT_FALSE(EventSystem::IsPointerOverGameObject(4));
-    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(7));  // no such finger
+    EXPECT_FALSE(EventSystem::IsPointerOverGameObject(7)); // no such finger
     driver.TouchUp(4);
     driver.TouchUp(3);
     EXPECT_EQ(clicks, std::vector<std::string>{"Ok"});
@@ -235,4 +234,4 @@ TEST(EventSystemStatic, WithoutAnEventSystemNothingIsOverTheInterface)
     EXPECT_FALSE(EventSystem::IsPointerOverUI({10, 10}));
     EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
 }
-}  // namespace
+} // namespace

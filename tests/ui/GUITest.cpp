@@ -1,6 +1,6 @@
+#include "engine/ui/GUI.h"
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/GUI.h"
 
 using engine::GUI;
 using engine::GuiItemKind;
@@ -12,18 +12,19 @@ namespace
 class Overlay : public engine::Behaviour
 {
     ENGINE_COMPONENT(Overlay, engine::Behaviour)
-public:
+  public:
     bool showLabel = true;
     int buttonClicks = 0;
 
-protected:
+  protected:
     void OnGUI() override
     {
         if (showLabel)
             GUI::Label({640 - 5, 360 - 5, 400, 40}, "Salvando... 45%");
         GUI::Window(
             7, {20, 20, 300, 200},
-            [this](int) {
+            [this](int)
+            {
                 if (GUI::Button({10, 30, 100, 40}, "Fechar"))
                     ++buttonClicks;
             },
@@ -45,17 +46,17 @@ TEST_F(GUITest, RecordsEachPassAndButtonsClickInTopLeftSpace)
     EXPECT_EQ(items[0].text, "Salvando... 45%");
     EXPECT_EQ(items[0].rect, (Rect{635, 355, 400, 40}));
     EXPECT_EQ(items[2].kind, GuiItemKind::Button);
-    EXPECT_EQ(items[2].rect, (Rect{30, 50, 100, 40}));  // inside the window
+    EXPECT_EQ(items[2].rect, (Rect{30, 50, 100, 40})); // inside the window
 
     // The button spans y 50..90 from the top, which is 630..670 in screen points.
     driver.ClickAt({80, 650});
     EXPECT_EQ(overlay->buttonClicks, 1);
-    driver.ClickAt({80, 600});  // outside it
+    driver.ClickAt({80, 600}); // outside it
     EXPECT_EQ(overlay->buttonClicks, 1);
 
     overlay->showLabel = false;
     harness.Step();
-    EXPECT_EQ(GUI::items().size(), 2u);  // gone from the next pass
+    EXPECT_EQ(GUI::items().size(), 2u); // gone from the next pass
 }
 
 TEST_F(GUITest, WindowsAndButtonsKeepPressesFromTheWidgetsBeneath)
@@ -67,9 +68,9 @@ TEST_F(GUITest, WindowsAndButtonsKeepPressesFromTheWidgetsBeneath)
     below->onClick.AddListener([&](const engine::Variant&) { ++clicks; });
     harness.Step();
     EXPECT_TRUE(engine::EventSystem::IsPointerOverUI({200, 600}));
-    driver.ClickAt({200, 600});  // inside the window
+    driver.ClickAt({200, 600}); // inside the window
     EXPECT_EQ(clicks, 0);
-    driver.ClickAt({380, 450});  // beside it
+    driver.ClickAt({380, 450}); // beside it
     EXPECT_EQ(clicks, 1);
 }
-}  // namespace
+} // namespace

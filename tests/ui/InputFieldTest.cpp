@@ -1,6 +1,6 @@
+#include "engine/ui/InputField.h"
 #include "UiFixture.h"
 #include "engine/input/InputModule.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
 using engine::GameObject;
@@ -21,13 +21,14 @@ TEST_F(InputFieldTest, CharacterLimitCountsCharactersNotBytes)
     field->AppendText("Colheita");
     EXPECT_EQ(field->text(), "Colhe");
     field->SetText("Ação é bom");
-    EXPECT_EQ(field->text(), "Ação ");  // five characters, eight bytes
+    EXPECT_EQ(field->text(), "Ação "); // five characters, eight bytes
     field->Backspace();
     field->Backspace();
     EXPECT_EQ(field->text(), "Açã");
     EXPECT_EQ(shown->text, "Açã");
-    field->AppendText("o\n!?");  // one line only, and the limit again
-    EXPECT_EQ(field->text(), "Açã" "o!");
+    field->AppendText("o\n!?"); // one line only, and the limit again
+    EXPECT_EQ(field->text(), "Açã"
+                             "o!");
 }
 
 TEST_F(InputFieldTest, ClickFocusesAndAPressElsewhereEndsTheEditWithTheText)
@@ -43,10 +44,10 @@ TEST_F(InputFieldTest, ClickFocusesAndAPressElsewhereEndsTheEditWithTheText)
     driver.ClickAt({900, 600});
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, std::vector<std::string>{"Minha fazenda"});
-    driver.ClickAt({900, 600});  // not focused: no second call
+    driver.ClickAt({900, 600}); // not focused: no second call
     EXPECT_EQ(ended.size(), 1u);
 }
-}  // namespace
+} // namespace
 
 namespace
 {
@@ -69,4 +70,4 @@ TEST_F(InputFieldTest, ReturnEndsTheEditAndBackspaceDeletes)
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, std::vector<std::string>{"Síti"});
 }
-}  // namespace
+} // namespace

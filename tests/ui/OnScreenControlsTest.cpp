@@ -11,7 +11,7 @@ namespace
 {
 class OnScreenControlsTest : public UiFixture
 {
-protected:
+  protected:
     GameObject* canvas = MakeCanvas("Controls");
 };
 
@@ -19,11 +19,11 @@ protected:
 class ButtonReader : public engine::Behaviour
 {
     ENGINE_COMPONENT(ButtonReader, engine::Behaviour)
-public:
+  public:
     engine::TouchButton* button = nullptr;
     std::vector<std::string> seen;
 
-protected:
+  protected:
     void Update() override { seen.push_back(button->clicked() ? "U1" : "U0"); }
     void LateUpdate() override { seen.push_back(button->clicked() ? "L1" : "L0"); }
 };
@@ -39,13 +39,13 @@ TEST_F(OnScreenControlsTest, TouchButtonIsPressedWhileHeldAndClickedUntilItsNext
 
     driver.TouchDown(0, {140, 140});
     EXPECT_TRUE(button->pressed());
-    EXPECT_TRUE(button->clicked());  // set after Update, still set for the rest of the frame
+    EXPECT_TRUE(button->clicked()); // set after Update, still set for the rest of the frame
     EXPECT_TRUE(OnScreenControls::GetButton("Throttle"));
     EXPECT_FALSE(OnScreenControls::GetButton("Brake"));
     harness.Step();
     EXPECT_TRUE(button->pressed());
-    EXPECT_FALSE(button->clicked());  // cleared by the button's own Update
-    driver.TouchMove(0, {600, 600});  // sliding off keeps it held until the finger lifts
+    EXPECT_FALSE(button->clicked()); // cleared by the button's own Update
+    driver.TouchMove(0, {600, 600}); // sliding off keeps it held until the finger lifts
     EXPECT_TRUE(button->pressed());
     driver.TouchUp(0);
     EXPECT_FALSE(button->pressed());
@@ -58,24 +58,24 @@ TEST_F(OnScreenControlsTest, TouchButtonIsPressedWhileHeldAndClickedUntilItsNext
 
 TEST_F(OnScreenControlsTest, SteeringWheelTurnsWithTheDragClampsAndReturnsOnRelease)
 {
-    GameObject* go = MakeBox("Wheel", canvas, {400, 200, 200, 200});  // centre (500, 300)
+    GameObject* go = MakeBox("Wheel", canvas, {400, 200, 200, 200}); // centre (500, 300)
     auto* wheel = go->AddComponent<engine::SteeringWheelControl>();
     wheel->maxAngle = 180.0f;
 
-    driver.TouchDown(1, {500, 399});   // top of the wheel
-    driver.TouchMove(1, {600, 300});   // a quarter turn clockwise
+    driver.TouchDown(1, {500, 399}); // top of the wheel
+    driver.TouchMove(1, {600, 300}); // a quarter turn clockwise
     EXPECT_NEAR(wheel->angle(), 90.0f, 1e-3f);
     EXPECT_NEAR(wheel->value(), 0.5f, 1e-4f);
-    EXPECT_NEAR(go->transform()->localEulerAngles().z, 270.0f, 1e-2f);  // drawn turned clockwise
+    EXPECT_NEAR(go->transform()->localEulerAngles().z, 270.0f, 1e-2f); // drawn turned clockwise
     for (Vector2 p : {Vector2{500, 200}, Vector2{400, 300}, Vector2{500, 400}, Vector2{600, 300}})
-        driver.TouchMove(1, p);  // a full turn more
+        driver.TouchMove(1, p); // a full turn more
     EXPECT_FLOAT_EQ(wheel->angle(), 180.0f);
     EXPECT_FLOAT_EQ(wheel->value(), 1.0f);
-    driver.TouchMove(1, {502, 301});  // inside the dead zone: no change
+    driver.TouchMove(1, {502, 301}); // inside the dead zone: no change
     EXPECT_FLOAT_EQ(wheel->value(), 1.0f);
     for (Vector2 p : {Vector2{500, 400}, Vector2{400, 300}, Vector2{500, 200}, Vector2{600, 300}, Vector2{500, 400},
                       Vector2{400, 300}, Vector2{500, 200}})
-        driver.TouchMove(1, p);  // back the other way, past the left lock
+        driver.TouchMove(1, p); // back the other way, past the left lock
     EXPECT_FLOAT_EQ(wheel->value(), -1.0f);
     EXPECT_TRUE(wheel->isHeld());
     driver.TouchUp(1);
@@ -85,7 +85,7 @@ TEST_F(OnScreenControlsTest, SteeringWheelTurnsWithTheDragClampsAndReturnsOnRele
 
 TEST_F(OnScreenControlsTest, StickValueIsTheKnobOffsetOverItsRangeReadByAxisName)
 {
-    GameObject* go = MakeBox("Stick", canvas, {100, 100, 200, 200});  // centre (200, 200)
+    GameObject* go = MakeBox("Stick", canvas, {100, 100, 200, 200}); // centre (200, 200)
     GameObject* knob = MakeBox("Knob", go, {75, 75, 50, 50}, false);
     auto* stick = go->AddComponent<engine::OnScreenStick>();
     stick->movementRange = 50;
@@ -96,7 +96,7 @@ TEST_F(OnScreenControlsTest, StickValueIsTheKnobOffsetOverItsRangeReadByAxisName
     driver.TouchDown(0, {225, 200});
     EXPECT_FLOAT_EQ(OnScreenControls::GetAxis("LoaderX"), 0.5f);
     EXPECT_FLOAT_EQ(OnScreenControls::GetAxis("LoaderY"), 0.0f);
-    driver.TouchMove(0, {200, 0});  // far below: held at the edge of the range
+    driver.TouchMove(0, {200, 0}); // far below: held at the edge of the range
     EXPECT_FLOAT_EQ(OnScreenControls::GetAxis("LoaderY"), -1.0f);
     EXPECT_FLOAT_EQ(knobRt->anchoredPosition.y, -50.0f);
     EXPECT_FLOAT_EQ(OnScreenControls::GetAxis("Unknown"), 0.0f);
@@ -104,4 +104,4 @@ TEST_F(OnScreenControlsTest, StickValueIsTheKnobOffsetOverItsRangeReadByAxisName
     EXPECT_FLOAT_EQ(OnScreenControls::GetAxis("LoaderY"), 0.0f);
     EXPECT_EQ(knobRt->anchoredPosition, Vector2::zero());
 }
-}  // namespace
+} // namespace

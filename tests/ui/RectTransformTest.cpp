@@ -62,7 +62,7 @@ TEST(CanvasScaler, MatchesWidthOrHeightInLogSpace)
         float match, expected;
     };
     const Case cases[] = {
-        {1600, 1200, 0.0f, 2.0f}, {1600, 600, 0.0f, 2.0f}, {1600, 600, 1.0f, 1.0f},
+        {1600, 1200, 0.0f, 2.0f},       {1600, 600, 0.0f, 2.0f}, {1600, 600, 1.0f, 1.0f},
         {1600, 600, 0.5f, 1.41421356f}, {400, 300, 0.5f, 0.5f},
     };
     for (const Case& c : cases)
@@ -71,7 +71,7 @@ TEST(CanvasScaler, MatchesWidthOrHeightInLogSpace)
         EXPECT_NEAR(s.ScaleFor(c.w, c.h), c.expected, 1e-4f) << c.w << "x" << c.h << " match " << c.match;
     }
     s.uiScaleMode = engine::ScaleMode::ConstantPixelSize;
-    s.scaleFactor = 0.0f;  // nonsense from a file: one pixel per unit
+    s.scaleFactor = 0.0f; // nonsense from a file: one pixel per unit
     EXPECT_FLOAT_EQ(s.ScaleFor(1280, 720), 1.0f);
 }
 
@@ -84,7 +84,7 @@ TEST_F(CanvasLayoutTest, ScreenRectsFollowTheParentsAndTheCanvasScale)
     engine::GameObject* canvas = MakeCanvas("Canvas");
     auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
     scaler->uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {640, 360};  // half the screen: two pixels per unit
+    scaler->referenceResolution = {640, 360}; // half the screen: two pixels per unit
     engine::GameObject* panel = MakeBox("Panel", canvas, {10, 20, 100, 50});
     engine::GameObject* child = MakeBox("Child", panel, {5, 5, 10, 10});
     ExpectRect(panel->GetComponent<RectTransform>()->GetScreenRect(), {20, 40, 200, 100}, "panel");
@@ -93,4 +93,4 @@ TEST_F(CanvasLayoutTest, ScreenRectsFollowTheParentsAndTheCanvasScale)
     full->Stretch();
     ExpectRect(full->GetScreenRect(), {0, 0, 1280, 720}, "stretched");
 }
-}  // namespace
+} // namespace

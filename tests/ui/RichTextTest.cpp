@@ -26,7 +26,7 @@ TEST(RichText, ParsesNestedAndUnclosedTags)
         {"plain", {Piece("plain")}},
         {"<color=red>Saldo Insuficiente!</color>", {Piece("Saldo Insuficiente!", red)}},
         {"a <b>b <i>c</i></b> d", {Piece("a "), Piece("b ", {}, true), Piece("c", {}, true, true), Piece(" d")}},
-        {"<color=green>R$ 1.234,56", {Piece("R$ 1.234,56", green)}},  // left open: closed at the end
+        {"<color=green>R$ 1.234,56", {Piece("R$ 1.234,56", green)}}, // left open: closed at the end
         {"<color=#FF000080>x</color>y", {Piece("x", Color{1, 0, 0, 128 / 255.0f}), Piece("y")}},
         {"<color=#0f0>x", {Piece("x", Color{0, 1, 0, 1})}},
         {"<size=30>big</size> small", {Piece("big", {}, false, false, 30), Piece(" small")}},
@@ -39,7 +39,8 @@ TEST(RichText, ParsesNestedAndUnclosedTags)
         {"<size=abc>x", {Piece("<size=abc>x")}},
         {"a</b>", {Piece("a</b>")}},
         {"<b>", {}},
-        {"Pre\xC3\xA7o: <b>\xE2\x80\xA2</b> 30\xC2\xB0", {Piece("Pre\xC3\xA7o: "), Piece("\xE2\x80\xA2", {}, true), Piece(" 30\xC2\xB0")}},
+        {"Pre\xC3\xA7o: <b>\xE2\x80\xA2</b> 30\xC2\xB0",
+         {Piece("Pre\xC3\xA7o: "), Piece("\xE2\x80\xA2", {}, true), Piece(" 30\xC2\xB0")}},
     };
     for (const Case& c : cases)
     {
@@ -71,4 +72,4 @@ TEST(RichText, TextKeepsTheRawStringAndStripsTagsOnlyForDisplay)
     text.richText = false;
     EXPECT_EQ(text.displayedText(), text.text);
 }
-}  // namespace
+} // namespace

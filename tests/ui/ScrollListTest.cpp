@@ -1,6 +1,6 @@
+#include "engine/ui/ScrollList.h"
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ScrollList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
@@ -13,7 +13,7 @@ namespace
 // A 300 x 200 viewport at (100, 100) whose content hangs from its top edge, with a 40-unit row template.
 class ScrollListTest : public UiFixture
 {
-protected:
+  protected:
     ScrollListTest()
     {
         GameObject* canvas = MakeCanvas("Canvas");
@@ -49,13 +49,13 @@ TEST_F(ScrollListTest, BuildsRowsFromTheTemplateOneBelowTheOther)
 {
     std::vector<GameObject*> rows = list->Build(6);
     ASSERT_EQ(rows.size(), 6u);
-    EXPECT_FALSE(row->activeSelf());  // the template stays hidden
+    EXPECT_FALSE(row->activeSelf()); // the template stays hidden
     for (int i = 0; i < 6; ++i)
     {
         GameObject* r = rows[static_cast<std::size_t>(i)];
         EXPECT_TRUE(r->activeInHierarchy());
         EXPECT_EQ(r->transform()->parent(), content->transform());
-        ASSERT_NE(r->GetComponentInChildren<engine::Text>(), nullptr);  // the template's children came along
+        ASSERT_NE(r->GetComponentInChildren<engine::Text>(), nullptr); // the template's children came along
         EXPECT_NE(r->GetComponentInChildren<engine::Text>(), row->GetComponentInChildren<engine::Text>(true));
         engine::Rect rect = r->GetComponent<RectTransform>()->GetScreenRect();
         EXPECT_FLOAT_EQ(rect.yMax(), 300.0f - 50.0f * static_cast<float>(i));
@@ -68,18 +68,18 @@ TEST_F(ScrollListTest, BuildsRowsFromTheTemplateOneBelowTheOther)
     EXPECT_EQ(list->rowCount(), 0);
     rows = list->Build(2);
     harness.Step();
-    EXPECT_EQ(content->transform()->childCount(), 3);  // the template and the two new rows
+    EXPECT_EQ(content->transform()->childCount(), 3); // the template and the two new rows
     EXPECT_FLOAT_EQ(rows[0]->GetComponent<RectTransform>()->GetScreenRect().yMax(), 300.0f);
 }
 
 TEST_F(ScrollListTest, RowsOutsideTheViewportAreClippedAndDraggingScrollsWithinBounds)
 {
-    std::vector<GameObject*> rows = list->Build(6);  // 300 tall in a 200-tall view: 100 of overhang
-    Vector2 fifthRow = engine::UiDriver::CenterOf(rows[4]);  // centre at y = 80: below the view
+    std::vector<GameObject*> rows = list->Build(6);         // 300 tall in a 200-tall view: 100 of overhang
+    Vector2 fifthRow = engine::UiDriver::CenterOf(rows[4]); // centre at y = 80: below the view
     EXPECT_FALSE(engine::EventSystem::IsPointerOverUI({fifthRow.x, fifthRow.y}));
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
 
-    driver.Drag({250, 150}, {250, 400});  // far more than the overhang
+    driver.Drag({250, 150}, {250, 400}); // far more than the overhang
     EXPECT_FLOAT_EQ(content->GetScreenRect().yMax(), 400.0f);
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.0f);
     EXPECT_TRUE(engine::EventSystem::IsPointerOverUI(engine::UiDriver::CenterOf(rows[4])));
@@ -107,4 +107,4 @@ TEST_F(ScrollListTest, WithoutATemplateNoRowIsMade)
     EXPECT_TRUE(list->Build(3).empty());
     EXPECT_TRUE(harness.LogContains("no row template"));
 }
-}  // namespace
+} // namespace

@@ -13,7 +13,7 @@
 // lower-left corner in canvas units.
 class UiFixture : public ::testing::Test
 {
-protected:
+  protected:
     UiFixture()
     {
         engine::Screen::width = 1280;

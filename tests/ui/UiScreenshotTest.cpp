@@ -29,7 +29,7 @@ int InkIn(const engine::Texture2D& frame, const Rect& r)
 // A window on the offscreen video driver (a real GL context on the software rasteriser).
 class UiScreenshot : public ::testing::Test
 {
-protected:
+  protected:
     static engine::testing::HarnessOptions Windowed()
     {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -58,7 +58,7 @@ protected:
 class Hud : public engine::Behaviour
 {
     ENGINE_COMPONENT(Hud, engine::Behaviour)
-protected:
+  protected:
     void OnGUI() override
     {
         engine::GUI::Box({20, 20, 200, 60}, "Painel");
@@ -74,7 +74,8 @@ TEST_F(UiScreenshot, ToastAndImmediateItemsDrawOverTheFrame)
     std::shared_ptr<engine::Texture2D> frame = render->ReadFrame();
     ASSERT_TRUE(frame);
     const float h = static_cast<float>(frame->height());
-    auto lit = [&](const Rect& r) {
+    auto lit = [&](const Rect& r)
+    {
         int n = 0;
         for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
             for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
@@ -82,9 +83,9 @@ TEST_F(UiScreenshot, ToastAndImmediateItemsDrawOverTheFrame)
                     ++n;
         return n;
     };
-    EXPECT_GT(lit({20, h - 140, 400, 40}), 100);                       // the yellow label
-    EXPECT_GT(lit({0, h * 0.1f, static_cast<float>(frame->width()), h * 0.1f}), 100);  // the toast
-    EXPECT_EQ(lit({700, h - 300, 500, 200}), 0);                        // the dark world elsewhere
+    EXPECT_GT(lit({20, h - 140, 400, 40}), 100);                                      // the yellow label
+    EXPECT_GT(lit({0, h * 0.1f, static_cast<float>(frame->width()), h * 0.1f}), 100); // the toast
+    EXPECT_EQ(lit({700, h - 300, 500, 200}), 0);                                      // the dark world elsewhere
 }
 
 TEST_F(UiScreenshot, PortugueseTextDrawsItsOwnGlyphsNotMissingBoxes)
@@ -100,11 +101,12 @@ TEST_F(UiScreenshot, PortugueseTextDrawsItsOwnGlyphsNotMissingBoxes)
 
     // One line per text; each row is 80 pixels tall from the top of the screen.
     const std::vector<std::string> lines = {
-        "<b>Configura\xC3\xA7\xC3\xB5" "es</b>",
+        "<b>Configura\xC3\xA7\xC3\xB5"
+        "es</b>",
         "Pre\xC3\xA7o: R$ 1.234,56",
         "\xC3\xA7 \xC3\xB5 \xE2\x80\xA2 \xC2\xB0",
-        "\xE2\x82\xAC \xE2\x82\xAC \xE2\x82\xAC \xE2\x82\xAC",  // the euro sign is not in the font
-        "\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD",  // what a missing glyph draws
+        "\xE2\x82\xAC \xE2\x82\xAC \xE2\x82\xAC \xE2\x82\xAC", // the euro sign is not in the font
+        "\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD", // what a missing glyph draws
     };
     for (std::size_t i = 0; i < lines.size(); ++i)
     {
@@ -130,9 +132,10 @@ TEST_F(UiScreenshot, PortugueseTextDrawsItsOwnGlyphsNotMissingBoxes)
     ASSERT_TRUE(frame);
     ASSERT_EQ(frame->width(), engine::Screen::width);
     const float h = static_cast<float>(frame->height());
-    auto rowRect = [&](std::size_t i, float x0, float x1) {
+    auto rowRect = [&](std::size_t i, float x0, float x1)
+    {
         float top = 20.0f + 80.0f * static_cast<float>(i);
-        return Rect{x0, h - top - 80.0f, x1 - x0, 80.0f};  // row 0 of the frame is the bottom
+        return Rect{x0, h - top - 80.0f, x1 - x0, 80.0f}; // row 0 of the frame is the bottom
     };
 
     std::vector<int> ink;
@@ -152,4 +155,4 @@ TEST_F(UiScreenshot, PortugueseTextDrawsItsOwnGlyphsNotMissingBoxes)
         EXPECT_TRUE(drawer->HasGlyph(cp)) << std::hex << cp;
     EXPECT_FALSE(drawer->HasGlyph(0x20ACu));
 }
-}  // namespace
+} // namespace
