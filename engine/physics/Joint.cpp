@@ -37,7 +37,20 @@ Rigidbody* Joint::body() const
 }
 
 Vector3 Joint::currentForce() const { return feedback_ ? bt::FromBt(feedback_->m_appliedForceBodyA) : Vector3{}; }
-Vector3 Joint::currentTorque() const { return feedback_ ? bt::FromBt(feedback_->m_appliedTorqueBodyA) : Vector3{}; }
+Vector3 Joint::currentTorque() const
+{
+    if (!feedback_ || !constraint_)
+        return {};
+    // Bullet reports the torque about the body's centre of mass; the force's own lever to it is not the joint's.
+    const btRigidBody& a = constraint_->getRigidBodyA();
+    btVector3 lever = bt::ToBt(transform()->TransformPoint(anchor)) - a.getCenterOfMassPosition();
+    return bt::FromBt(feedback_->m_appliedTorqueBodyA - lever.cross(feedback_->m_appliedForceBodyA));
+}
+
+bool Joint::Overloaded() const
+{
+    return currentForce().magnitude() > breakForce || currentTorque().magnitude() > breakTorque;
+}
 
 void Joint::OnEnable()
 {

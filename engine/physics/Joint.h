@@ -18,7 +18,8 @@ class PhysicsModule;
 
 /// Base of the joints: ties the body this component sits on (its object's Rigidbody, else the nearest one
 /// above) to connectedBody, or to the world when none is set. The joint is live while it is enabled and
-/// active; it is rebuilt at the next step when the bodies change. Breaking destroys the component.
+/// active; it is rebuilt at the next step when the bodies change. It breaks when the force it applies passes
+/// breakForce or its torque about the anchor passes breakTorque; breaking destroys the component.
 class Joint : public Component
 {
     ENGINE_COMPONENT(Joint, Component)
@@ -41,7 +42,7 @@ class Joint : public Component
 
     Rigidbody* body() const;
     bool broken() const { return broken_; }
-    /// Force and torque the joint applied in the last step.
+    /// Force the joint applied to its body in the last step, and the torque about the anchor.
     Vector3 currentForce() const;
     Vector3 currentTorque() const;
 
@@ -61,6 +62,8 @@ class Joint : public Component
     friend class PhysicsModule;
     friend struct detail::Access;
     void Release(PhysicsModule& module);
+    /// Whether the last step's force passed breakForce or its torque passed breakTorque.
+    bool Overloaded() const;
     std::unique_ptr<btTypedConstraint> constraint_;
     std::unique_ptr<btJointFeedback> feedback_;
     Rigidbody* builtA_ = nullptr;

@@ -781,8 +781,6 @@ void PhysicsModule::RebuildJoints()
         j->constraint_ = j->Build(*this);
         if (!j->constraint_)
             continue;
-        if (std::isfinite(j->breakForce) || std::isfinite(j->breakTorque))
-            j->constraint_->setBreakingImpulseThreshold(std::min(j->breakForce, j->breakTorque) * lastDt_);
         j->feedback_ = std::make_unique<btJointFeedback>();
         j->constraint_->setJointFeedback(j->feedback_.get());
         parts_->world->addConstraint(j->constraint_.get(), !j->enableCollision);
@@ -810,24 +808,7 @@ void PhysicsModule::FixedStep(float dt)
         if (j->constraint_)
             j->Refresh(*this);
 
-    // Wheels share their body's weight evenly.
-    std::vector<std::pair<Rigidbody*, int>> wheelCounts;
-    for (WheelCollider* w : wheels_)
-        if (Rigidbody* b = w->isActiveAndEnabled() ? w->GetComponentInParent<Rigidbody>() : nullptr)
-        {
-            auto it = std::find_if(wheelCounts.begin(), wheelCounts.end(), [&](auto& p) { return p.first == b; });
-            if (it == wheelCounts.end())
-                wheelCounts.emplace_back(b, 1);
-            else
-                ++it->second;
-        }
-    for (WheelCollider* w : std::vector<WheelCollider*>(wheels_))
-    {
-        Rigidbody* b = w->isActiveAndEnabled() ? w->GetComponentInParent<Rigidbody>() : nullptr;
-        auto it = std::find_if(wheelCounts.begin(), wheelCounts.end(), [&](auto& p) { return p.first == b; });
-        float share = (b && it != wheelCounts.end()) ? b->mass / static_cast<float>(it->second) : 0.0f;
-        w->Simulate(*this, dt, share);
-    }
+    SimulateWheels(dt);
     ApplyDamping(dt);
     for (Rigidbody* b : bodies_)
     {
@@ -843,7 +824,7 @@ void PhysicsModule::FixedStep(float dt)
 
     // Broken joints go like destroyed components.
     for (Joint* j : std::vector<Joint*>(joints_))
-        if (j->constraint_ && !j->constraint_->isEnabled())
+        if (j->constraint_ && (!j->constraint_->isEnabled() || j->Overloaded()))
         {
             j->broken_ = true;
             j->Release(*this);
@@ -855,6 +836,58 @@ void PhysicsModule::FixedStep(float dt)
             SyncStandalone(*c);
     CollectPairs();
     Dispatch();
+}
+
+void PhysicsModule::SimulateWheels(float dt)
+{
+    // Each body's weight is shared among its enabled wheels by where they sit around its centre of mass.
+    std::vector<Rigidbody*> owners;
+    for (WheelCollider* w : wheels_)
+    {
+        Rigidbody* b = w->isActiveAndEnabled() ? w->GetComponentInParent<Rigidbody>() : nullptr;
+        owners.push_back(b && Access::Of(*b).registered ? b : nullptr);
+    }
+    std::vector<float> shares(wheels_.size(), 0.0f);
+    std::vector<char> parked(wheels_.size(), 1);
+    std::vector<std::size_t> group;
+    std::vector<Vector2> offsets;
+    for (std::size_t i = 0; i < wheels_.size(); ++i)
+    {
+        Rigidbody* b = owners[i];
+        if (!b || std::find(owners.begin(), owners.begin() + static_cast<std::ptrdiff_t>(i), b) !=
+                      owners.begin() + static_cast<std::ptrdiff_t>(i))
+            continue;
+        // Levers are measured across the pull of gravity, to where the tyres meet (or would meet) the ground.
+        const btRigidBody& body = *Access::Of(*b).body;
+        Quaternion rot = bt::FromBt(body.getWorldTransform().getRotation());
+        Vector3 com = bt::FromBt(body.getCenterOfMassPosition());
+        Vector3 down = bt::FromBt(body.getGravity()).normalized();
+        if (down == Vector3{})
+            down = rot * Vector3::down();
+        Vector3 across = Vector3::Cross(down, rot * Vector3::forward()).normalized();
+        if (across == Vector3{})
+            across = rot * Vector3::right();
+        Vector3 along = Vector3::Cross(across, down);
+        group.clear();
+        offsets.clear();
+        for (std::size_t k = i; k < wheels_.size(); ++k)
+            if (owners[k] == b)
+            {
+                Vector3 foot = wheels_[k]->FootPoint() - com;
+                group.push_back(k);
+                offsets.emplace_back(Vector3::Dot(foot, across), Vector3::Dot(foot, along));
+            }
+        std::vector<float> loads = ShareWheelLoad(offsets, b->mass);
+        bool driven = std::any_of(group.begin(), group.end(), [&](std::size_t k) { return wheels_[k]->Driven(); });
+        for (std::size_t k = 0; k < group.size(); ++k)
+        {
+            shares[group[k]] = loads[k];
+            parked[group[k]] = !driven;
+        }
+    }
+    std::vector<WheelCollider*> wheels(wheels_);
+    for (std::size_t i = 0; i < wheels.size(); ++i)
+        wheels[i]->Simulate(*this, dt, shares[i], parked[i] != 0);
 }
 
 void PhysicsModule::ApplyDamping(float dt)

@@ -74,6 +74,7 @@ class PhysicsModule : public RuntimeModule
     void SyncStandalone(Collider& c);
     void RebuildCompound(Rigidbody& b);
     void RebuildJoints();
+    void SimulateWheels(float dt);
     void ApplyDamping(float dt);
     void WriteBack();
     void CollectPairs();

@@ -19,6 +19,7 @@ namespace
 constexpr int kSubsteps = 5;
 constexpr float kMinLongSpeed = 0.5f; // m/s: keeps slip ratios finite near standstill
 constexpr float kMinLatSpeed = 0.5f;
+constexpr float kStickySpeed = 0.15f; // m/s: below it an undriven tyre holds its patch
 
 /// The ground under a wheel: anything solid whose layer meets the wheel's, except its own body.
 struct GroundRay : btCollisionWorld::ClosestRayResultCallback
@@ -58,6 +59,60 @@ void JointSpring::Reflect(TypeInfo<JointSpring>& type)
     type.Field("spring", &JointSpring::spring)
         .Field("damper", &JointSpring::damper)
         .Field("targetPosition", &JointSpring::targetPosition);
+}
+
+std::vector<float> ShareWheelLoad(const std::vector<Vector2>& offsets, float mass)
+{
+    // The shares nearest to even that sum to the mass and put its centre at the origin: a least-norm
+    // correction of the even split along the three balance rows (sum, moment about each axis).
+    const std::size_t n = offsets.size();
+    std::vector<float> out(n, n ? mass / static_cast<float>(n) : 0.0f);
+    if (n < 2)
+        return out;
+    double sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0;
+    for (const Vector2& o : offsets)
+    {
+        sx += o.x;
+        sz += o.y;
+        sxx += o.x * o.x;
+        szz += o.y * o.y;
+        sxz += o.x * o.y;
+    }
+    double even = mass / static_cast<double>(n);
+    // A row of wheels has no moment across it: the small ridge keeps that row solvable and leaves it unused.
+    double ridge = 1e-9 * (static_cast<double>(n) + sxx + szz);
+    double m[3][4] = {{static_cast<double>(n) + ridge, sx, sz, 0.0},
+                      {sx, sxx + ridge, sxz, -even * sx},
+                      {sz, sxz, szz + ridge, -even * sz}};
+    for (int c = 0; c < 3; ++c)
+    {
+        int pivot = c;
+        for (int r = c + 1; r < 3; ++r)
+            if (std::fabs(m[r][c]) > std::fabs(m[pivot][c]))
+                pivot = r;
+        std::swap(m[c], m[pivot]);
+        for (int r = 0; r < 3; ++r)
+            if (r != c)
+            {
+                double f = m[r][c] / m[c][c];
+                for (int k = c; k < 4; ++k)
+                    m[r][k] -= f * m[c][k];
+            }
+    }
+    double l0 = m[0][3] / m[0][0], l1 = m[1][3] / m[1][1], l2 = m[2][3] / m[2][2];
+    // A centre of mass outside the wheels cannot be balanced: the far wheels carry nothing.
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        double w = std::max(0.0, even + l0 + l1 * offsets[i].x + l2 * offsets[i].y);
+        out[i] = static_cast<float>(w);
+        sum += w;
+    }
+    if (sum <= 0)
+        return std::vector<float>(n, static_cast<float>(even));
+    for (float& w : out)
+        w = static_cast<float>(w * mass / sum);
+    return out;
 }
 
 WheelCollider::WheelCollider() = default;
@@ -124,6 +179,15 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const
         rot * Quaternion::AngleAxis(steerAngle, Vector3::up()) * Quaternion::AngleAxis(spinAngle_, Vector3::right());
 }
 
+Vector3 WheelCollider::FootPoint() const
+{
+    if (grounded_)
+        return hit_.point;
+    const Transform* t = transform();
+    Vector3 up = t->rotation() * Vector3::up();
+    return t->TransformPoint(center) - up * (std::max(0.0f, suspensionDistance) + std::max(radius, 1e-3f));
+}
+
 void WheelCollider::ClearContact()
 {
     grounded_ = false;
@@ -131,7 +195,9 @@ void WheelCollider::ClearContact()
     compression_ = 0.0f;
 }
 
-void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass)
+bool WheelCollider::Driven() const { return std::fabs(motorTorque) > std::max(0.0f, brakeTorque); }
+
+void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass, bool parked)
 {
     Rigidbody* rb = isActiveAndEnabled() ? GetComponentInParent<Rigidbody>() : nullptr;
     body_ = rb;
@@ -200,7 +266,8 @@ void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass)
     Vector3 vContact = bt::FromBt(body.getVelocityInLocalPoint(bt::ToBt(p) - comWorld)) - groundVelocity(p);
 
     // Suspension: carries the sprung weight at the target position, plus spring and damper about it.
-    float g = bt::FromBt(module.world().getGravity()).magnitude();
+    Vector3 gravity = bt::FromBt(body.getGravity());
+    float g = gravity.magnitude();
     float compressionRate = -Vector3::Dot(vHard, up);
     float rest = Mathf::Clamp01(suspensionSpring.targetPosition) * travel;
     float load =
@@ -216,12 +283,29 @@ void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass)
     float vx = Vector3::Dot(vContact, fwd);
     float vy = Vector3::Dot(vContact, side);
 
+    // The wheels of a vehicle that nothing drives hold their patches at a crawl like static friction: each
+    // cancels the slide and the pull of gravity along the ground, within its grip, so a parked vehicle neither
+    // creeps nor rolls off.
+    Vector3 vPlanar = vContact - n * Vector3::Dot(vContact, n);
+    bool sticky = parked && vPlanar.magnitude() < kStickySpeed;
+
+    // The mass the tyre moves when it pushes along a direction at the contact: the body turns as well as
+    // slides (the contact sits below the centre of mass), and each wheel does its share of the body's work.
+    float mEff = std::max(sprungMass, 1.0f);
+    btVector3 arm = bt::ToBt(p) - comWorld;
+    auto massAlong = [&](const Vector3& dir)
+    {
+        btVector3 lever = arm.cross(bt::ToBt(dir));
+        float turn = lever.dot(body.getInvInertiaTensorWorld() * lever);
+        return mEff / (1.0f + turn / std::max(body.getInvMass(), 1e-9f));
+    };
+    float mFwd = massAlong(fwd), mSide = massAlong(side);
+
     // Spin: each substep solves the new spin against the tyre force it produces (bisection between free spin
     // and rolling), so stiff grip stays stable at the fixed step. The linear part is capped at the force that
     // would stop the slip within one step, which keeps a standing car from rocking.
-    float mEff = std::max(sprungMass, 1.0f);
     float den = std::max(std::fabs(vx), kMinLongSpeed);
-    float slope = std::min(load * forwardFriction.InitialSlope() / den, mEff / dt);
+    float slope = std::min(load * forwardFriction.InitialSlope() / den, mFwd / dt);
     float k = h / inertia;
     auto tyre = [&](float w)
     {
@@ -250,7 +334,7 @@ void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass)
     };
     float fxSum = 0.0f;
     float brake = std::max(0.0f, brakeTorque);
-    for (int i = 0; i < kSubsteps; ++i)
+    for (int i = 0; i < kSubsteps && !sticky; ++i)
     {
         float drive = motorTorque - wheelDampingRate * omega_;
         float w = solve(drive);
@@ -266,7 +350,14 @@ void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass)
     }
     float fx = fxSum / static_cast<float>(kSubsteps);
     float alpha = std::atan2(vy, std::max(std::fabs(vx), kMinLatSpeed));
-    float fy = -SignOf(vy) * std::min(sidewaysFriction.Evaluate(std::fabs(alpha)) * load, mEff * std::fabs(vy) / dt);
+    float fy = -SignOf(vy) * std::min(sidewaysFriction.Evaluate(std::fabs(alpha)) * load, mSide * std::fabs(vy) / dt);
+    if (sticky)
+    {
+        Vector3 pull = (gravity - n * Vector3::Dot(gravity, n)) * mEff;
+        fx = -mFwd * vx / dt - Vector3::Dot(pull, fwd);
+        fy = -mSide * vy / dt - Vector3::Dot(pull, side);
+        omega_ = brake > 0.0f ? 0.0f : vx / r;
+    }
     // Friction ellipse: spinning or locked tyres lose side grip.
     float fxMax = std::max(1e-3f, forwardFriction.extremumValue * forwardFriction.stiffness * load);
     float fyMax = std::max(1e-3f, sidewaysFriction.extremumValue * sidewaysFriction.stiffness * load);
@@ -278,7 +369,8 @@ void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass)
         fy *= s;
     }
 
-    Vector3 force = up * load + fwd * fx + side * fy;
+    // The load acts along the contact normal: along the body's up axis a pitched body would push itself.
+    Vector3 force = n * load + fwd * fx + side * fy;
     Vector3 at = p + up * forceAppPointDistance;
     body.applyForce(bt::ToBt(force), bt::ToBt(at) - comWorld);
     if (ground && !groundBody->isKinematic)

@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
 #include "engine/physics/WheelFrictionCurve.h"
 #include "engine/scene/Component.h"
 
@@ -36,6 +39,11 @@ struct WheelHit
     Collider* collider = nullptr;
 };
 
+/// Static loads of wheels at offsets from the body's centre of mass (in the body's ground plane, x and z):
+/// shares of mass that sum to it and balance the body about its centre (the lever rule), as even as the
+/// balance allows and none below zero.
+std::vector<float> ShareWheelLoad(const std::vector<Vector2>& offsets, float mass);
+
 /// A slip-based wheel: casts down the object's -up axis from its position for the suspension, spins under
 /// motor, brake and road torques, and pushes its Rigidbody (found up the parent chain) with the grip of two
 /// friction curves. Does nothing while disabled, without a body, or while the body is kinematic.
@@ -67,7 +75,8 @@ class WheelCollider : public Component
     bool GetGroundHit(WheelHit& hit) const;
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
     Rigidbody* attachedRigidbody() const { return body_.get(); }
-    /// Load carried by this wheel at rest (the body's mass shared among its enabled wheels).
+    /// Load carried by this wheel at rest: its share of the body's mass among the enabled wheels, by where
+    /// they sit around the centre of mass.
     float sprungMass() const { return sprungMass_; }
 
   protected:
@@ -79,9 +88,14 @@ class WheelCollider : public Component
   private:
     friend class PhysicsModule;
     friend struct detail::Access;
-    /// Casts, computes and applies this step's forces (before the world step).
-    void Simulate(PhysicsModule& module, float dt, float sprungMass);
+    /// Casts, computes and applies this step's forces (before the world step). parked: no wheel of the body
+    /// is driven.
+    void Simulate(PhysicsModule& module, float dt, float sprungMass, bool parked);
+    /// Motor torque beyond what the brake holds.
+    bool Driven() const;
     void ClearContact();
+    /// Where the tyre meets the ground: the last contact, else the end of the suspension's reach.
+    Vector3 FootPoint() const;
 
     Ref<Rigidbody> body_;
     bool bodyLookedUp_ = false;

@@ -1,5 +1,7 @@
-#include "engine/physics/ConfigurableJoint.h"
+#include <limits>
+
 #include "PhysicsFixture.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/FixedJoint.h"
 
 namespace physics_test
@@ -65,5 +67,45 @@ TEST_F(ConfigurableJointTest, FixedJointWeldsAndBreaksPastItsForce)
     Seconds(0.5f);
     EXPECT_TRUE(handle == nullptr);
     EXPECT_LT(hanging->transform()->position().y, 3.0f);
+}
+TEST_F(ConfigurableJointTest, BreaksOnForcePastBreakForceAndOnTorquePastBreakTorque)
+{
+    // A 10 kg load (98 N) welded under a post; off centre its weight also twists the weld (98 N m at 1 m).
+    struct Case
+    {
+        const char* name;
+        float breakForce, breakTorque, offCentre;
+        bool breaks;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"force past breakForce", 50.0f, inf, 0.0f, true},
+        {"force within breakForce", 200.0f, inf, 0.0f, false},
+        {"a straight pull does not twist", inf, 50.0f, 0.0f, false},
+        {"torque past breakTorque", inf, 50.0f, 1.0f, true},
+        {"torque within breakTorque", inf, 200.0f, 1.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        harness.NewScene("Weld");
+        Rigidbody* post = DynamicBox("Post", {0, 5, 0}, {1, 1, 1}, 1.0f);
+        post->isKinematic = true;
+        Rigidbody* load = DynamicBox("Load", {0, 3.5f, 0}, {1, 1, 1}, 10.0f);
+        load->SetCenterOfMass({c.offCentre, 0, 0});
+        auto* weld = load->gameObject()->AddComponent<FixedJoint>();
+        weld->connectedBody = post;
+        Steps(1);
+        Ref<FixedJoint> handle = weld;
+        weld->breakForce = c.breakForce;
+        weld->breakTorque = c.breakTorque;
+        Seconds(1.0f);
+        EXPECT_EQ(handle == nullptr, c.breaks);
+        if (!c.breaks)
+        {
+            EXPECT_NEAR(weld->currentForce().magnitude(), 98.1f, 5.0f);
+            EXPECT_NEAR(weld->currentTorque().magnitude(), 98.1f * c.offCentre, 5.0f);
+        }
+    }
 }
 } // namespace physics_test

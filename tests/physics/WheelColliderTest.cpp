@@ -159,3 +159,148 @@ TEST_F(WheelColliderTest, DisabledWheelsCarryNothingAndRadiusChangesSettleGently
     EXPECT_EQ(wheels[1]->attachedRigidbody(), body);
 }
 } // namespace physics_test
+
+namespace physics_test
+{
+/// A 4 t tractor: small front wheels (0.5 m), big rear wheels (0.8 m) on hard points at one height, so the
+/// body sits nose down; its centre of mass lies nearer the rear axle.
+class TractorTest : public PhysicsFixture
+{
+  protected:
+    /// Ground rising along +z at the given grade (rise over run), and the tractor dropped onto it facing uphill.
+    void Build(float grade)
+    {
+        pitch = -std::atan(grade) * Mathf::Rad2Deg;
+        Quaternion tilt = Quaternion::Euler(pitch, 0, 0);
+        BoxCollider* ground = StaticBox("Ground", tilt * Vector3(0, -0.5f, 0), {200, 1, 400});
+        ground->transform()->SetRotation(tilt);
+        body = DynamicBox("Tractor", tilt * Vector3(0, 1.6f, 0), {1.6f, 1.2f, 3.4f}, 4000.0f);
+        body->transform()->SetRotation(tilt);
+        body->SetCenterOfMass({0, -0.2f, -0.4f});
+        struct Spot
+        {
+            Vector3 at;
+            float radius;
+        };
+        const Spot spots[4] = {{{-0.9f, -0.4f, 1.3f}, 0.5f},
+                               {{0.9f, -0.4f, 1.3f}, 0.5f},
+                               {{-0.9f, -0.4f, -1.1f}, 0.8f},
+                               {{0.9f, -0.4f, -1.1f}, 0.8f}};
+        for (int i = 0; i < 4; ++i)
+        {
+            GameObject* g = GameObject::Create("Wheel", body->transform());
+            g->transform()->SetLocalPosition(spots[i].at);
+            wheels[i] = g->AddComponent<WheelCollider>();
+            wheels[i]->radius = spots[i].radius;
+            wheels[i]->mass = spots[i].radius > 0.6f ? 120.0f : 40.0f;
+            wheels[i]->suspensionDistance = 0.2f;
+        }
+    }
+    /// Lets the tractor down onto its wheels with the brakes on, then lets go of them.
+    void SetDown()
+    {
+        for (WheelCollider* w : wheels)
+            w->brakeTorque = 5000.0f;
+        Seconds(3.0f);
+        for (WheelCollider* w : wheels)
+        {
+            ASSERT_TRUE(w->isGrounded());
+            w->brakeTorque = 0.0f;
+        }
+        body->WakeUp(); // the tyres must hold it, not sleep
+        Steps(1);
+    }
+    /// Distance travelled up the grade.
+    float Uphill(const Vector3& from) const
+    {
+        return Vector3::Dot(body->transform()->position() - from, Quaternion::Euler(pitch, 0, 0) * Vector3::forward());
+    }
+
+    float pitch = 0.0f;
+    Rigidbody* body = nullptr;
+    WheelCollider* wheels[4] = {};
+};
+
+TEST_F(TractorTest, ParkedWithoutTorqueOrBrakeStaysPutOnFlatGroundAndOnATenPercentGrade)
+{
+    for (float grade : {0.0f, 0.1f})
+    {
+        SCOPED_TRACE(grade);
+        harness.NewScene("Park");
+        Build(grade);
+        SetDown();
+        // Nose down on its unequal wheels (the case that once drove itself forward).
+        Vector3 slopeUp = Quaternion::Euler(pitch, 0, 0) * Vector3::up();
+        EXPECT_LT(Vector3::Dot(body->transform()->forward(), slopeUp), -0.08f);
+        Vector3 at = body->transform()->position();
+        Seconds(30.0f);
+        EXPECT_LT(Vector3::Distance(at, body->transform()->position()), 0.01f);
+    }
+}
+
+TEST_F(TractorTest, FullTorqueOnTheRearWheelsClimbsTheGrade)
+{
+    Build(0.1f);
+    SetDown();
+    Vector3 at = body->transform()->position();
+    wheels[2]->motorTorque = wheels[3]->motorTorque = 3000.0f;
+    // Two driven wheels push 2 x 3000 / 0.8 N against the grade's pull: about 0.9 m/s^2 up it, from the start
+    // (the undriven front wheels roll free).
+    Seconds(1.0f);
+    EXPECT_GT(Uphill(at), 0.3f);
+    Seconds(9.0f);
+    EXPECT_GT(Uphill(at), 35.0f);
+}
+
+TEST_F(TractorTest, WeightIsSharedByDistanceFromTheCentreOfMassAndCarriedAtTheTargetPosition)
+{
+    Build(0.0f);
+    Seconds(3.0f);
+    // The shares sum to the mass and balance it about its centre, where the tyres meet the ground; the rear
+    // axle, nearer the centre, carries most of it.
+    Vector3 com = body->worldCenterOfMass();
+    float total = 0.0f;
+    Vector3 moment;
+    for (WheelCollider* w : wheels)
+    {
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        total += w->sprungMass();
+        moment += (hit.point - com) * w->sprungMass();
+        // Each suspension carries its share at the rest point: the spring adds nothing.
+        EXPECT_NEAR(hit.force, w->sprungMass() * 9.81f, w->sprungMass() * 9.81f * 0.05f);
+    }
+    EXPECT_NEAR(total, 4000.0f, 1.0f);
+    EXPECT_NEAR(moment.x, 0.0f, 5.0f);
+    EXPECT_NEAR(moment.z, 0.0f, 5.0f);
+    EXPECT_GT(wheels[2]->sprungMass(), 1.5f * wheels[0]->sprungMass());
+    EXPECT_NEAR(wheels[2]->sprungMass(), wheels[3]->sprungMass(), 1.0f);
+}
+
+TEST(ShareWheelLoad, BalancesTheMassAboutItsCentre)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Vector2> offsets;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {"one wheel carries all", {{0, 1}}, {1000}},
+        {"two axles: the lever rule", {{0, 1.5f}, {0, -0.5f}}, {250, 750}},
+        {"four wheels, centre towards the rear",
+         {{-1, 1.5f}, {1, 1.5f}, {-1, -0.5f}, {1, -0.5f}},
+         {125, 125, 375, 375}},
+        {"a row of wheels: nothing across it", {{0, 1}, {0, 0}, {0, -1}}, {333.33f, 333.33f, 333.33f}},
+        {"centre beyond the front axle: the rear carries nothing", {{0, -1}, {0, -3}}, {1000, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<float> got = ShareWheelLoad(c.offsets, 1000.0f);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.expected[i], 0.1f);
+    }
+}
+} // namespace physics_test
