@@ -1,5 +1,10 @@
 #include "app/GameTypes.h"
 
 #include "core/CoreTypes.h"
+#include "terrain/TerrainTypes.h"
 
-void RegisterGameTypes() { RegisterCoreTypes(); }
+void RegisterGameTypes()
+{
+    RegisterCoreTypes();
+    RegisterTerrainTypes();
+}

@@ -54,7 +54,7 @@ class GlBackend
 
     std::unique_ptr<GlFunctions> gl_;
     bool gles_ = false;
-    std::unique_ptr<Program> lit_, litProcedural_, depth_, depthProcedural_, sky_, post_;
+    std::unique_ptr<Program> lit_, litProcedural_, litTerrain_, depth_, depthProcedural_, sky_, post_;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
     std::unordered_map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
     std::unordered_map<std::uint64_t, std::pair<unsigned, std::uint64_t>> instanceBuffers_; // uid -> (buffer, version)

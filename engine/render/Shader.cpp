@@ -27,7 +27,7 @@ template <class M, class V> V Get(const M& m, const std::string& name, V fallbac
 
 bool Shader::Exists(const std::string& name)
 {
-    return name == kStandard || name == kUnlit || name == kParticles || name == kSky;
+    return name == kStandard || name == kUnlit || name == kParticles || name == kSky || name == kTerrain;
 }
 
 void Shader::ApplyDefaults(const std::string& name, Material& m)
@@ -57,6 +57,8 @@ void Shader::ApplyDefaults(const std::string& name, Material& m)
         number("_Glossiness", 0.2f);
         color("_EmissionColor", Color::black());
     }
+    if (name == kTerrain)
+        number("_PuddleIntensity", 0.0f);
 }
 
 void Shader::SetGlobalColor(const std::string& n, const Color& c) { globals().colors[n] = c; }

@@ -22,6 +22,8 @@ class Shader
     static constexpr const char* kUnlit = "Unlit/Color";         ///< _Color, _MainTex, no lighting
     static constexpr const char* kParticles = "Particles/Unlit"; ///< unlit, vertex colours, alpha blended
     static constexpr const char* kSky = "Sky/Procedural";        ///< _SunSize, _AtmosphereThickness, _SkyTint, ...
+    /// Lit ground drawn from a ground-type map: _SplatMap, _GrassColor, _PuddleIntensity.
+    static constexpr const char* kTerrain = "Terrain";
 
     /// True for a shader the backend draws; materials of other names draw as Standard.
     static bool Exists(const std::string& name);

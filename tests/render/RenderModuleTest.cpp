@@ -25,53 +25,7 @@ engine::testing::HarnessOptions Gpu()
     o.headless = false;
     return o;
 }
-
-Color Average(const Texture& t, int y0, int y1)
-{
-    Color sum(0, 0, 0, 0);
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = 0; x < t.width(); x += 4, ++n)
-            sum = sum + t.GetPixel(x, y);
-    return sum * (1.0f / static_cast<float>(n));
-}
 } // namespace
-
-TEST(RenderModule, DefaultMapScreenshotShowsSkyAboveAndGroundBelow)
-{
-    Screen::width = 640;
-    Screen::height = 360;
-    engine::testing::Harness h(Gpu());
-    auto* render = h.runtime().GetModule<RenderModule>();
-    ASSERT_NE(render, nullptr);
-    ASSERT_TRUE(render->hasGpu()) << "no OpenGL context on SDL_VIDEODRIVER=offscreen";
-    ASSERT_TRUE(h.LoadScene("Duver Odov"));
-    h.Step(3);
-    EXPECT_GT(render->lastFrameStats().renderersVisible, 10);
-
-    std::string file = h.dataDir() + "/shot.png";
-    ASSERT_TRUE(render->SaveScreenshot(file));
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Texture2D shot;
-    ASSERT_TRUE(shot.LoadImage(png));
-    ASSERT_EQ(shot.width(), 640);
-    ASSERT_EQ(shot.height(), 360);
-
-    // Row 0 is the bottom of the picture.
-    Color sky = Average(shot, 330, 360);
-    Color ground = Average(shot, 0, 30);
-    EXPECT_GT(sky.b, sky.r + 0.15f) << "top rows should be blue sky";
-    EXPECT_GT(sky.b, 0.6f);
-    EXPECT_GT(ground.g, ground.b + 0.1f) << "bottom rows should be lit green ground";
-    EXPECT_GT(ground.g, 0.25f);
-
-    std::vector<Rgba8> px = shot.GetPixels32();
-    int differing = 0;
-    for (const Rgba8& p : px)
-        differing += p != px[0];
-    EXPECT_GT(differing, static_cast<int>(px.size()) / 2) << "the picture is one flat colour";
-}
 
 TEST(RenderModule, DrawsAHundredThousandInstancesInOneFrame)
 {

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Makes the terrain's component types known to scene files.
+void RegisterTerrainTypes();
