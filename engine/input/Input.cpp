@@ -193,6 +193,11 @@ Vector2 Input::mouseScrollDelta()
     const InputState* s = State();
     return s ? s->scrollDelta : Vector2{};
 }
+bool Input::mousePresent()
+{
+    const InputState* s = State();
+    return s && s->mouseSeen;
+}
 float Input::GetAxis(const std::string& name) { return ReadAxis(name, false); }
 float Input::GetAxisRaw(const std::string& name) { return ReadAxis(name, true); }
 int Input::touchCount()

@@ -134,6 +134,9 @@ class Input
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition(); ///< screen points, origin lower-left
     static Vector2 mouseScrollDelta();
+    /// Whether a mouse is attached. SDL cannot list mice, so this means a real mouse event has been seen
+    /// since the input module started; gamepad look stays available until then.
+    static bool mousePresent();
     /// "Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"; 0 for an unknown name.
     static float GetAxis(const std::string& name);
     static float GetAxisRaw(const std::string& name);

@@ -203,14 +203,17 @@ void ApplyInputEvent(InputState& state, const InputEvent& e)
             state.Key(e.key).Set(e.down, state.frame);
         break;
     case InputEvent::Type::MouseMove:
+        state.mouseSeen = true;
         state.mouseDelta += std::isnan(e.delta.x) ? e.position - state.mousePosition : e.delta;
         state.mousePosition = e.position;
         break;
     case InputEvent::Type::MouseButton:
+        state.mouseSeen = true;
         if (e.button >= 0 && e.button <= 2)
             state.Key(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + e.button)).Set(e.down, state.frame);
         break;
     case InputEvent::Type::Wheel:
+        state.mouseSeen = true;
         state.scrollDelta += e.delta;
         break;
     case InputEvent::Type::GamepadAxis:

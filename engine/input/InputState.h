@@ -76,7 +76,8 @@ struct InputState
     std::array<ButtonState, static_cast<std::size_t>(KeyCode::Count)> keys{}; ///< Mouse0..2 are the mouse buttons
     Vector2 mousePosition;                                                    ///< screen points, origin lower-left
     Vector2 mouseDelta;                                                       ///< this frame, points, y up
-    Vector2 scrollDelta; ///< this frame, wheel notches, y away from the user
+    Vector2 scrollDelta;    ///< this frame, wheel notches, y away from the user
+    bool mouseSeen = false; ///< a real mouse has moved, clicked or scrolled (touch emulation does not count)
     std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes{};
     std::array<ButtonState, static_cast<std::size_t>(GamepadButton::Count)> padButtons{};
     std::vector<Touch> touches;

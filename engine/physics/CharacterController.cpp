@@ -203,8 +203,10 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
         remaining -= n * Vector3::Dot(remaining, n);
         remaining.y = 0.0f;
     }
-    // Down: back by the step climbed plus any downward motion, landing on what is below.
-    float downDistance = climbed + std::max(-vertical, 0.0f);
+    // Down: back by the step climbed (the upward motion itself is kept, or a jump would never leave the
+    // ground) plus any downward motion, landing on what is below.
+    float stepClimbed = climbed - std::min(climbed, std::max(vertical, 0.0f));
+    float downDistance = stepClimbed + std::max(-vertical, 0.0f);
     Vector3 down(0, -downDistance, 0);
     for (int i = 0; i < 2 && down.sqrMagnitude() > 1e-10f; ++i)
     {

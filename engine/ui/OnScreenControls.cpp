@@ -25,4 +25,12 @@ bool OnScreenControls::GetButton(const std::string& name)
             return true;
     return false;
 }
+
+bool OnScreenControls::GetButtonDown(const std::string& name)
+{
+    for (TouchButton* b : FindObjectsOfType<TouchButton>())
+        if (b->buttonName == name && b->clicked())
+            return true;
+    return false;
+}
 } // namespace engine

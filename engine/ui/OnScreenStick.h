@@ -47,5 +47,8 @@ class OnScreenControls
     static float GetAxis(const std::string& name);
     /// True while an active touch button of that name is held.
     static bool GetButton(const std::string& name);
+    /// True from a press of an active touch button of that name until the button's next Update (presses
+    /// arrive after Update, so LateUpdate sees each press once).
+    static bool GetButtonDown(const std::string& name);
 };
 } // namespace engine

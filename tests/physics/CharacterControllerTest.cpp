@@ -78,6 +78,20 @@ TEST_F(CharacterControllerTest, ClimbsAStepBelowItsStepOffsetAndStopsAtAWall)
     }
 }
 
+TEST_F(CharacterControllerTest, UpwardMotionLiftsItOffTheGroundWhetherStandingOrWalking)
+{
+    Ground();
+    CharacterController* cc = Farmer({0, 0.05f, 0});
+    Walk(cc, 10);
+    ASSERT_TRUE(cc->isGrounded());
+    float ground = cc->transform()->position().y;
+    cc->Move({0, 0.12f, 0});
+    EXPECT_NEAR(cc->transform()->position().y - ground, 0.12f, 1e-4f);
+    cc->Move({0.05f, 0.12f, 0}); // a jump while walking keeps its height; only the step climbed is given back
+    EXPECT_NEAR(cc->transform()->position().y - ground, 0.24f, 1e-4f);
+    EXPECT_FALSE(cc->isGrounded());
+}
+
 TEST_F(CharacterControllerTest, DisabledControllerLetsCodePlaceIt)
 {
     Ground();
