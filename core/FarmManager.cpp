@@ -854,8 +854,9 @@ engine::Routine FarmManager::SaveRoutine()
             [&writing]
             {
                 // While quitting, frames may run far faster than the disk; the last save must not be cut off.
+                // A lockstep run ends the write in this frame, so its replay ends it on the same one.
                 engine::Runtime* rt = engine::Runtime::Current();
-                if (rt && rt->quitting())
+                if (rt && (rt->quitting() || rt->options().lockstep))
                     writing.wait();
                 return writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
             });

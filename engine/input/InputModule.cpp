@@ -367,7 +367,7 @@ void InputModule::InjectTilt(Vector3 g)
     Inject(e);
 }
 
-bool InputModule::StartRecording(const std::string& path)
+bool InputModule::StartRecording(const std::string& path, const RecordedSession* session)
 {
     StopRecording();
     record_.open(path, std::ios::out | std::ios::trunc);
@@ -377,6 +377,9 @@ bool InputModule::StartRecording(const std::string& path)
         return false;
     }
     recordFrame_ = 0;
+    recordTimes_ = session && session->perFrameTimes();
+    if (session)
+        record_ << session->ToJson().dump() << '\n';
     // What is already held goes in first, so a replay starts from the same state.
     std::vector<InputEvent> held;
     InputEvent at;
@@ -391,8 +394,12 @@ bool InputModule::StartRecording(const std::string& path)
 
 void InputModule::StopRecording()
 {
-    if (record_.is_open())
-        record_.close();
+    if (!record_.is_open())
+        return;
+    record_ << nlohmann::json{{"end", {{"frames", recordFrame_}}}}.dump() << '\n';
+    record_.close();
+    if (!record_)
+        Log::Error("Input: the end of the recording could not be written");
 }
 
 bool InputModule::StartReplay(const std::string& path)
@@ -404,15 +411,59 @@ bool InputModule::StartReplay(const std::string& path)
         return false;
     }
     replay_.clear();
+    replaySession_.reset();
+    replayTimes_.clear();
+    replayLength_.reset();
     std::string text;
     int lineNo = 0;
+    bool first = true;
     while (std::getline(in, text))
     {
         ++lineNo;
         if (text.find_first_not_of(" \t\r") == std::string::npos)
             continue;
         nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+        const bool isObject = !line.is_discarded() && line.is_object();
         std::string error;
+        if (first && isObject && line.contains("session"))
+        {
+            first = false;
+            replaySession_ = RecordedSession::FromJson(line, error);
+            if (!replaySession_)
+            {
+                // Without its own map, seed and times the file cannot repeat its session.
+                Log::Error("Input: replay " + path + ": " + error);
+                replay_.clear();
+                return false;
+            }
+            continue;
+        }
+        first = false;
+        if (isObject && line.contains("dt"))
+        {
+            const nlohmann::json& f = line.contains("frame") ? line["frame"] : nlohmann::json();
+            const nlohmann::json& dt = line["dt"];
+            if (f.is_number_unsigned() && dt.is_number() && dt.get<double>() >= 0.0 && dt.get<double>() <= 1.0 &&
+                f.get<std::uint64_t>() < (std::uint64_t{1} << 32))
+            {
+                const std::uint64_t frame = f.get<std::uint64_t>();
+                if (replayTimes_.size() <= frame)
+                    replayTimes_.resize(frame + 1);
+                replayTimes_[frame] = dt.get<float>();
+            }
+            else
+                Log::Warning("Input: replay " + path + " line " + std::to_string(lineNo) + " skipped: bad frame time");
+            continue;
+        }
+        if (isObject && line.contains("end"))
+        {
+            const nlohmann::json& end = line["end"];
+            if (end.is_object() && end.contains("frames") && end["frames"].is_number_unsigned())
+                replayLength_ = end["frames"].get<std::uint64_t>();
+            else
+                Log::Warning("Input: replay " + path + " line " + std::to_string(lineNo) + " skipped: bad end");
+            continue;
+        }
         std::uint64_t frame = 0;
         std::optional<InputEvent> e;
         if (line.is_discarded())
@@ -427,6 +478,9 @@ bool InputModule::StartReplay(const std::string& path)
         replay_.emplace_back(frame, *e);
     }
     std::stable_sort(replay_.begin(), replay_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    replayEnd_ = std::max<std::uint64_t>(replay_.empty() ? 0 : replay_.back().first + 1, replayTimes_.size());
+    if (replayLength_)
+        replayEnd_ = std::max(replayEnd_, *replayLength_);
     // Live state is let go first, so the replay starts from rest like the recording did.
     std::vector<InputEvent> rest;
     HeldEvents(state_, true, true, false, rest);
@@ -445,6 +499,13 @@ void InputModule::StopReplay()
     replaying_ = false;
     replay_.clear();
     replayNext_ = 0;
+}
+
+std::optional<float> InputModule::ReplayFrameTime() const
+{
+    if (!replaying_ || replayFrame_ >= replayTimes_.size())
+        return std::nullopt;
+    return replayTimes_[replayFrame_];
 }
 
 void InputModule::BeginFrame()
@@ -494,6 +555,8 @@ void InputModule::BeginFrame()
 
     if (record_.is_open())
     {
+        if (recordTimes_)
+            record_ << nlohmann::json{{"frame", recordFrame_}, {"dt", Time::unscaledDeltaTime}}.dump() << '\n';
         ++recordFrame_;
         record_.flush();
         if (!record_)
@@ -502,7 +565,7 @@ void InputModule::BeginFrame()
             record_.close();
         }
     }
-    if (replaying_ && replayNext_ >= replay_.size())
+    if (replaying_ && replayNext_ >= replay_.size() && replayFrame_ >= replayEnd_)
     {
         Log::Info("Input: replay finished");
         StopReplay();

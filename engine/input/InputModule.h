@@ -9,6 +9,7 @@
 
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputState.h"
+#include "engine/input/RecordedSession.h"
 #include "engine/runtime/RuntimeModule.h"
 
 union SDL_Event;
@@ -49,14 +50,22 @@ class InputModule : public RuntimeModule
     void Inject(const InputEvent& event);
 
     /// Writes every input event from the next frame on, one JSON object a line; false when the file
-    /// cannot be opened. Keys and buttons already held are written as frame 0.
-    bool StartRecording(const std::string& path);
+    /// cannot be opened. Keys and buttons already held are written as frame 0. A session given goes first
+    /// as {"session": ...}; when it asks for recorded frame times each frame adds {"frame": n, "dt": s}.
+    bool StartRecording(const std::string& path, const RecordedSession* session = nullptr);
+    /// Ends the file with {"end": {"frames": n}}, the frames recorded, so a replay runs as long.
     void StopRecording();
     bool recording() const { return record_.is_open(); }
     /// Plays a recorded timeline from the next frame on; live devices are ignored until it ends.
-    /// Bad lines are logged and skipped. False when the file cannot be read.
+    /// Bad lines are logged and skipped. False when the file cannot be read or its session line is bad.
     bool StartReplay(const std::string& path);
     void StopReplay();
+    /// The session line of the replay started last; empty for a file of input alone.
+    const std::optional<RecordedSession>& replaySession() const { return replaySession_; }
+    /// The recorded time of the frame the replay plays next; empty when that frame has none.
+    std::optional<float> ReplayFrameTime() const;
+    /// The frames the recording ran, from its end line; empty when it has none.
+    std::optional<std::uint64_t> replayLength() const { return replayLength_; }
     bool replaying() const { return replaying_; }
 
     const InputState& state() const { return state_; }
@@ -86,10 +95,15 @@ class InputModule : public RuntimeModule
 
     std::ofstream record_;
     std::uint64_t recordFrame_ = 0;
+    bool recordTimes_ = false;
     bool replaying_ = false;
     std::vector<std::pair<std::uint64_t, InputEvent>> replay_;
     std::size_t replayNext_ = 0;
     std::uint64_t replayFrame_ = 0;
+    std::optional<RecordedSession> replaySession_;
+    std::vector<std::optional<float>> replayTimes_;
+    std::optional<std::uint64_t> replayLength_;
+    std::uint64_t replayEnd_ = 0; // the first frame past every event, time and the end line
 };
 
 /// Registers the input types and adds the module to the runtime.

@@ -20,6 +20,9 @@ struct RuntimeOptions
     std::string contentDir; ///< empty: $LAVOURA_CONTENT_DIR, else the build's content folder
     float fixedDeltaTime = 0.02f;
     bool headless = true;
+    /// Work handed to another thread is awaited in the frame that asks for its result, so two runs of one
+    /// session see it on the same frame (recorded and replayed sessions).
+    bool lockstep = false;
 };
 
 /// The frame loop and owner of the open scene, the schedulers and the plugged-in modules.

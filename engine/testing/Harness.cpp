@@ -1,8 +1,10 @@
 #include "engine/testing/Harness.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/testing/Platform.h"
@@ -71,6 +73,23 @@ void Harness::StepSeconds(float seconds)
 {
     int frames = static_cast<int>(seconds / options_.frameSeconds + 0.5f);
     Step(frames);
+}
+
+int Harness::StepUntil(const std::function<bool()>& done, double capSeconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(capSeconds));
+    for (int frames = 1;; ++frames)
+    {
+        Step(1);
+        if (done())
+            return frames;
+        if (Clock::now() >= end)
+            return -1;
+        if (frames > 200)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 std::vector<LogEntry> Harness::log() const

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,6 +45,11 @@ class Harness
     void Step(int frames = 1);
     void Step(int frames, float frameSeconds);
     void StepSeconds(float seconds);
+    /// Steps frames until done() holds, for an event that ends off the frame loop (a write on a worker
+    /// thread). Past the first frames each frame also yields a millisecond so the worker gets the processor
+    /// on a loaded machine. The wall-clock cap only stops a run whose event never comes. Returns the frames
+    /// stepped, or -1 when the cap was reached first.
+    int StepUntil(const std::function<bool()>& done, double capSeconds = 120.0);
 
     /// A copy: messages may also arrive from worker threads (file writes, audio).
     std::vector<LogEntry> log() const;

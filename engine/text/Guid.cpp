@@ -55,4 +55,13 @@ std::string NewGuid()
 void SetGuidSource(std::function<std::string()> source) { GetState().source = std::move(source); }
 
 void ResetGuidSource() { GetState().source = nullptr; }
+
+void SeedGuids(std::uint64_t seed)
+{
+    GuidState& s = GetState();
+    // Mixed with a constant so a seeded run's GUIDs are not the bits of its other random numbers.
+    std::seed_seq seq{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32), 0x67756964u};
+    s.engine.seed(seq);
+    s.source = nullptr;
+}
 } // namespace engine

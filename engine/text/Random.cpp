@@ -3,6 +3,8 @@
 #include <limits>
 #include <random>
 
+#include "engine/text/Guid.h"
+
 namespace engine
 {
 namespace
@@ -31,6 +33,12 @@ void Random::InitState(std::uint32_t seed)
     State& s = GetState();
     s.engine.seed(seed);
     s.source = nullptr;
+}
+
+void Random::SeedAll(std::uint32_t seed)
+{
+    InitState(seed);
+    SeedGuids(seed);
 }
 
 void Random::SetSource(std::function<std::uint32_t()> source) { GetState().source = std::move(source); }

@@ -23,6 +23,8 @@ class Random
 
     /// Restarts the built-in generator from a seed (and drops any injected source).
     static void InitState(std::uint32_t seed);
+    /// Seeds every random source of the game from one number: this generator and new GUIDs.
+    static void SeedAll(std::uint32_t seed);
     /// Replaces the generator; an empty function goes back to the built-in one.
     static void SetSource(std::function<std::uint32_t()> source);
 

@@ -1,10 +1,10 @@
 #pragma once
 // Recording stand-ins for the subsystems the game state calls, and a small farm scene built in code.
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/CoreTypes.h"
 #include "core/FarmManager.h"
@@ -265,18 +265,12 @@ struct Farm
     static std::string File() { return GameData::FilePath(kMap); }
 };
 
-/// Steps until the running save ends; returns the frames stepped. The file write runs beside the frame
-/// loop, so after a while each frame also gives it a millisecond of wall time.
-inline int StepUntilSaved(engine::testing::Harness& h, FarmManager& farm, int maxFrames = 20000)
+/// Steps until the running save ends (its write runs beside the frame loop); returns the frames stepped.
+inline int StepUntilSaved(engine::testing::Harness& h, FarmManager& farm)
 {
-    int n = 0;
-    do
-    {
-        h.Step();
-        if (++n > 200)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while (farm.isSaving && n < maxFrames);
-    return n;
+    const int frames = h.StepUntil([&farm] { return !farm.isSaving; });
+    EXPECT_GE(frames, 0) << "the save never ended";
+    return frames;
 }
 
 inline std::shared_ptr<SeedType> Seed(const std::string& name, float stock, float quality = 0.0f)

@@ -67,15 +67,15 @@ TEST_F(FarmManagerMapTest, FirstStartSavesOverFramesAtMultiplier12)
     FarmManager* fm = FarmManager::instance.get();
     ASSERT_NE(fm, nullptr);
     bool labelSeen = false, toastSeen = false;
-    int frames = 0;
-    do
-    {
-        h.Step();
-        ++frames;
-        for (const engine::GuiItem& item : engine::GUI::items())
-            labelSeen = labelSeen || item.text.rfind("Salvando... ", 0) == 0;
-        toastSeen = toastSeen || engine::Toast::current() == "Jogo salvo com sucesso!";
-    } while (fm->isSaving && frames < 600);
+    const int frames = h.StepUntil(
+        [&]
+        {
+            for (const engine::GuiItem& item : engine::GUI::items())
+                labelSeen = labelSeen || item.text.rfind("Salvando... ", 0) == 0;
+            toastSeen = toastSeen || engine::Toast::current() == "Jogo salvo com sucesso!";
+            return !fm->isSaving;
+        });
+    ASSERT_GE(frames, 0) << "the first save never ended";
     EXPECT_GT(frames, 3);
     EXPECT_TRUE(labelSeen);
     EXPECT_TRUE(toastSeen);

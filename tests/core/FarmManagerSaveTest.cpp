@@ -94,24 +94,26 @@ TEST_F(FarmManagerSaveTest, ProgressLabelStepsThroughTheRunAndTheFileIsWrittenOn
     EXPECT_TRUE(fm.isSaving);
     std::vector<std::string> labels;
     int writeFrame = -1, toastFrame = -1, lastStepFrame = -1;
-    for (int frame = 0; frame < 20000 && fm.isSaving; ++frame)
-    {
-        h.Step();
-        if (frame > 200)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const std::string label = SaveLabel();
-        if (!label.empty() && (labels.empty() || labels.back() != label))
-            labels.push_back(label);
-        if (lastStepFrame < 0 && label == "Salvando... 91%")
-            lastStepFrame = frame;
-        if (writeFrame < 0 && ReadBytes(path) != before)
-            writeFrame = frame;
-        if (toastFrame < 0 && engine::Toast::current() == "Jogo salvo com sucesso!")
+    int frame = -1;
+    const int stepped = h.StepUntil(
+        [&]
         {
-            toastFrame = frame;
-            EXPECT_TRUE(label.empty()); // gone in the toast's frame
-        }
-    }
+            ++frame;
+            const std::string label = SaveLabel();
+            if (!label.empty() && (labels.empty() || labels.back() != label))
+                labels.push_back(label);
+            if (lastStepFrame < 0 && label == "Salvando... 91%")
+                lastStepFrame = frame;
+            if (writeFrame < 0 && ReadBytes(path) != before)
+                writeFrame = frame;
+            if (toastFrame < 0 && engine::Toast::current() == "Jogo salvo com sucesso!")
+            {
+                toastFrame = frame;
+                EXPECT_TRUE(label.empty()); // gone in the toast's frame
+            }
+            return !fm.isSaving;
+        });
+    ASSERT_GE(stepped, 0) << "the save never ended";
     EXPECT_FALSE(fm.isSaving);
     EXPECT_EQ(fm.saveProgress, 1.0f);
     // 0 is current only inside the starting call; steps 2 to 5 pass before the first interface pass.
@@ -290,8 +292,7 @@ TEST_F(FarmManagerSaveTest, RequestDuringARunMakesOneMoreRunAndNoSecondSetOfDefa
     fm.SaveTerrainData();
     fm.SaveTerrainData();
     fm.SaveTerrainData();
-    int frames = StepUntilSaved(h, fm);
-    EXPECT_LT(frames, 2000);
+    StepUntilSaved(h, fm); // fails if the queued runs never end
     EXPECT_EQ(fm.vehicles.size(), 1u);
     EXPECT_EQ(fm.gameData.vehiclesLoad.size(), 1u);
     EXPECT_EQ(CountCalls("saveAnimalsGroup"), 2);

@@ -48,3 +48,17 @@ TEST(Guid, InjectedSourceIsUsedUntilReset)
     EXPECT_EQ(NewGuid().size(), 36u);
     EXPECT_EQ(n, 2);
 }
+
+TEST(Guid, SeededGeneratorRepeatsItsSequenceAndDropsAnInjectedSource)
+{
+    engine::SetGuidSource([] { return std::string("fixed"); });
+    engine::SeedGuids(42);
+    const std::string a = NewGuid(), b = NewGuid();
+    EXPECT_TRUE(IsVersionFour(a)) << a;
+    EXPECT_NE(a, b);
+    engine::SeedGuids(42);
+    EXPECT_EQ(NewGuid(), a);
+    EXPECT_EQ(NewGuid(), b);
+    engine::SeedGuids(43);
+    EXPECT_NE(NewGuid(), a);
+}

@@ -1,5 +1,7 @@
 #include "engine/text/Random.h"
 
+#include "engine/text/Guid.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,6 +51,16 @@ TEST_F(RandomTest, InitStateDropsAnInjectedSource)
     EXPECT_EQ(Random::value(), 0.0f);
     Random::InitState(9);
     EXPECT_EQ(Random::value(), seeded);
+}
+
+TEST_F(RandomTest, SeedAllRepeatsTheNumbersAndTheGuidsTogether)
+{
+    Random::SeedAll(77);
+    const std::vector<float> draws = Draws();
+    const std::string guid = engine::NewGuid();
+    Random::SeedAll(77);
+    EXPECT_EQ(engine::NewGuid(), guid) << "a GUID taken first does not shift the numbers";
+    EXPECT_EQ(Draws(), draws);
 }
 
 TEST_F(RandomTest, RangesReachTheirEnds)
