@@ -1,5 +1,6 @@
 #include "core/ClockTypes.h"
 
+#include "core/EnvironmentSampler.h"
 #include "core/FastLoadScene.h"
 #include "core/FollowCameraMain.h"
 #include "core/HintLabel.h"
@@ -15,6 +16,7 @@ void RegisterClockTypes()
 {
     engine::RegisterType<WeatherManager>();
     engine::RegisterType<RainEffect>();
+    engine::RegisterType<EnvironmentSampler>();
     engine::RegisterType<InputSystemGameProvider_Quorvane>();
     engine::RegisterType<SceneController>();
     engine::RegisterType<FastLoadScene>();

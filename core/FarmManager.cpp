@@ -8,7 +8,7 @@
 #include "core/WeatherManager.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/render/ReflectionProbe.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Screen.h"
@@ -90,6 +90,7 @@ void FarmManager::Reflect(engine::TypeInfo<FarmManager>& type)
         .Field("mudLayer", &FarmManager::mudLayer)
         .Field("gameData", &FarmManager::gameData)
         .Field("playerController", &FarmManager::playerController)
+        .Field("reflectionProbeMain", &FarmManager::reflectionProbeMain)
         .Field("packingPrefabsGame", &FarmManager::packingPrefabsGame)
         .Field("milhoGraos", &FarmManager::milhoGraos)
         .Field("sojaGraos", &FarmManager::sojaGraos)
@@ -551,7 +552,11 @@ void FarmManager::SetVehiclesMirrors()
 
 void FarmManager::SetReflectionProbeIntensity(float intensity)
 {
-    engine::RenderSettings::reflectionIntensity = intensity;
+    if (engine::ReflectionProbe* probe = reflectionProbeMain.get())
+        probe->intensity = intensity;
+    else
+        engine::Log::Warning("FarmManager: no main reflection probe; the intensity " + std::to_string(intensity) +
+                             " is not applied");
 }
 
 // ---------------------------------------------------------------------------------------------------------

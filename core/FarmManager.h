@@ -12,6 +12,13 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
 
+class WalletSettings;  // the player's wallet, found at the start step once the economy brings it
+class VehiclesChanger; // the vehicle registry on this manager's object, set by the load once vehicles bring it
+namespace engine
+{
+class ReflectionProbe;
+}
+
 /// The open map's game state: loads it at start and rebuilds the world from it, spawns bought and default
 /// products from the catalogue, keeps the live objects lined up with their records, and runs the full save.
 class FarmManager : public engine::Behaviour
@@ -33,6 +40,10 @@ class FarmManager : public engine::Behaviour
     std::vector<engine::Ref<engine::GameObject>> foodsLoadeds;
     std::vector<engine::Ref<engine::GameObject>> seedsLoadeds;
     engine::Ref<engine::GameObject> playerController;
+    engine::Ref<WalletSettings> walletSettings;
+    engine::Ref<VehiclesChanger> vehicleChanger;
+    /// The map's main probe; other renderers anchor their reflections to it.
+    engine::Ref<engine::ReflectionProbe> reflectionProbeMain;
     std::shared_ptr<PackingPrefabsGame> packingPrefabsGame;
     std::shared_ptr<engine::Material> milhoGraos;
     std::shared_ptr<engine::Material> sojaGraos;

@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -65,6 +66,7 @@ void RegisterRenderTypes()
     RegisterType<SkinnedMeshRenderer>();
     RegisterType<Camera>();
     RegisterType<Light>();
+    RegisterType<ReflectionProbe>();
     RegisterType<LineRenderer>();
     RegisterType<TrailRenderer>();
     RegisterType<ParticleSystem>();

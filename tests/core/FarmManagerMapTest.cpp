@@ -9,6 +9,7 @@
 
 #include "app/GameTypes.h"
 #include "core/WeatherManager.h"
+#include "engine/render/ReflectionProbe.h"
 #include "engine/storage/JsonFile.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/GUI.h"
@@ -163,4 +164,23 @@ TEST_F(FarmManagerMapTest, SavesStayInTheMapSceneFolderWhenAnotherStepRenamesThe
     EXPECT_EQ(fm.MapFolderName(), kMap);
     EXPECT_TRUE(fs::exists(SaveFilePath()));
     EXPECT_FALSE(fs::exists(dir_ / "Outro Mapa" / "GameData.qxv"));
+}
+
+TEST_F(FarmManagerMapTest, PhoneSliderSetsTheMapsMainReflectionProbe)
+{
+    engine::testing::Harness h(Options());
+    FarmManager& fm = Open(h);
+    engine::ReflectionProbe* probe = fm.reflectionProbeMain.get();
+    ASSERT_NE(probe, nullptr) << "the map names its main probe";
+    EXPECT_EQ(probe->gameObject()->name(), "Reflection Probe");
+    fm.SetReflectionProbeIntensity(0.35f);
+    EXPECT_EQ(probe->intensity, 0.35f);
+    // Filled by the subsystems that bring them; until then they are plainly empty.
+    EXPECT_FALSE(fm.walletSettings.id());
+    EXPECT_FALSE(fm.vehicleChanger.id());
+
+    engine::Destroy(probe->gameObject());
+    h.Step();
+    fm.SetReflectionProbeIntensity(0.8f);
+    EXPECT_TRUE(h.LogContains("no main reflection probe"));
 }
