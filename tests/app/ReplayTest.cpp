@@ -170,5 +170,7 @@ TEST_F(ReplayTest, StoredSessionOfTheDefaultMapEndsInItsStoredState)
         std::ofstream(expected) << state.dump(1) << '\n';
     const nlohmann::json want = nlohmann::json::parse(ReadBytes(expected), nullptr, false);
     ASSERT_FALSE(want.is_discarded()) << expected;
-    EXPECT_EQ(state, want) << "got " << state.dump(1);
+    EXPECT_EQ(state, want) << "the session ended elsewhere; if that is meant, store the new end with "
+                              "LAVOURA_UPDATE_FIXTURES=1. It ended at "
+                           << state.dump(1);
 }

@@ -284,3 +284,65 @@ TEST(InputModule, RecordingStartsWithWhatIsAlreadyHeld)
     EXPECT_FLOAT_EQ(input->state().Axis(GamepadAxis::RightTrigger), 0.75f);
     std::filesystem::remove(file);
 }
+
+TEST(InputModule, SessionLineFrameTimesAndLengthComeBackFromARecording)
+{
+    std::string file = TempFile("lavoura-session.jsonl");
+    const float times[] = {0.016f, 0.05f, 0.007f};
+    {
+        engine::testing::Harness h;
+        h.NewScene();
+        auto* input = h.runtime().GetModule<InputModule>();
+        RecordedSession session;
+        session.map = "Duver Odov";
+        session.seed = 4000000000u;
+        ASSERT_TRUE(input->StartRecording(file, &session));
+        for (float dt : times)
+            h.Step(1, dt);
+        input->StopRecording();
+        h.Step(1, 0.1f); // after the end: not part of the session
+    }
+    engine::testing::Harness h;
+    h.NewScene();
+    auto* input = h.runtime().GetModule<InputModule>();
+    ASSERT_TRUE(input->StartReplay(file));
+    ASSERT_TRUE(input->replaySession());
+    EXPECT_EQ(input->replaySession()->map, "Duver Odov");
+    EXPECT_EQ(input->replaySession()->seed, 4000000000u);
+    EXPECT_TRUE(input->replaySession()->perFrameTimes());
+    EXPECT_EQ(input->replayLength(), std::optional<std::uint64_t>(3));
+    for (float dt : times)
+    {
+        ASSERT_EQ(input->ReplayFrameTime(), std::optional<float>(dt)) << "exact, not rounded";
+        h.Step(1, *input->ReplayFrameTime());
+    }
+    EXPECT_FALSE(input->replaying());
+    EXPECT_FALSE(input->ReplayFrameTime());
+    EXPECT_EQ(h.CountLog(LogKind::Warning), 0);
+    std::filesystem::remove(file);
+}
+
+TEST(InputModule, ReplayWithABadSessionLineIsRefused)
+{
+    const char* lines[] = {
+        R"({"session": {"seed": 1, "frameTime": 0.02}})",
+        R"({"session": {"map": "Duver Odov", "seed": -1, "frameTime": 0.02}})",
+        R"({"session": {"map": "Duver Odov", "seed": 4294967296, "frameTime": 0.02}})",
+        R"({"session": {"map": "Duver Odov", "seed": 1, "frameTime": 0}})",
+        R"({"session": {"map": "Duver Odov", "seed": 1, "frameTime": "sometimes"}})",
+        R"({"session": "Duver Odov"})",
+    };
+    std::string file = TempFile("lavoura-bad-session.jsonl");
+    for (const char* line : lines)
+    {
+        SCOPED_TRACE(line);
+        std::ofstream(file) << line << "\n{\"frame\": 0, \"key\": \"W\", \"down\": true}\n";
+        engine::testing::Harness h;
+        h.NewScene();
+        auto* input = h.runtime().GetModule<InputModule>();
+        EXPECT_FALSE(input->StartReplay(file));
+        EXPECT_FALSE(input->replaying());
+        EXPECT_EQ(h.CountLog(LogKind::Error), 1);
+    }
+    std::filesystem::remove(file);
+}
