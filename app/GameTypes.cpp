@@ -2,9 +2,13 @@
 
 #include "core/CoreTypes.h"
 #include "terrain/TerrainTypes.h"
+#include "vehicles/VehicleTypes.h"
+#include "world/WorldTypes.h"
 
 void RegisterGameTypes()
 {
     RegisterCoreTypes();
     RegisterTerrainTypes();
+    RegisterVehicleTypes();
+    RegisterWorldTypes();
 }

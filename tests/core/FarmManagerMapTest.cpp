@@ -88,8 +88,12 @@ TEST_F(FarmManagerMapTest, FirstStartSavesOverFramesAtMultiplier12)
     EXPECT_EQ(doc["GameData"]["weatherStats"]["timeMultiplier"], 12);
     ASSERT_NE(WeatherManager::Instance.get(), nullptr);
     EXPECT_EQ(WeatherManager::Instance->timeMultiplier, 12.0f);
-    // Templates later work brings are logged and skipped; their records stay for when they exist.
-    EXPECT_TRUE(h.LogContains("Trator_4x2"));
+    // The default tractors come from their templates; templates later work brings are logged and skipped,
+    // and their records stay for when they exist.
+    ASSERT_EQ(FarmManager::instance->vehicles.size(), 2u);
+    EXPECT_TRUE(FarmManager::instance->vehicles[0]);
+    EXPECT_TRUE(FarmManager::instance->vehicles[1]);
+    EXPECT_TRUE(h.LogContains("Carreta_Graos"));
     EXPECT_EQ(doc["GameData"]["vehiclesLoad"].size(), 2u);
     EXPECT_EQ(doc["GameData"]["traillersLoad"].size(), 2u);
     EXPECT_EQ(doc["GameData"]["foodsLoad"].size(), 1u);

@@ -1,0 +1,129 @@
+#include "vehicles/VehicleStats.h"
+
+#include "engine/runtime/Time.h"
+#include "vehicles/SimpleVehicleController.h"
+
+using namespace engine;
+
+template <> struct engine::EnumTraits<SellableTypes>
+{
+    static constexpr bool kDefined = true;
+    static constexpr bool kSaveAsNumber = true;
+    static constexpr std::pair<SellableTypes, const char*> kEntries[] = {{SellableTypes::Vehicles, "Vehicles"},
+                                                                         {SellableTypes::Implement, "Implement"}};
+};
+
+void VehicleStats::Reflect(TypeInfo<VehicleStats>& type)
+{
+    type.Field("isActive", &VehicleStats::isActive)
+        .Field("sellableTypes", &VehicleStats::sellableTypes)
+        .Field("enterExitPoints", &VehicleStats::enterExitPoints)
+        .Field("prefabName", &VehicleStats::prefabName)
+        .Field("category", &VehicleStats::category)
+        .Field("guid", &VehicleStats::guid)
+        .Field("workedHours", &VehicleStats::workedHours)
+        .Field("damage", &VehicleStats::damage)
+        .Field("isOwned", &VehicleStats::isOwned)
+        .Field("headCam", &VehicleStats::headCam)
+        .Field("reflectionRenderes", &VehicleStats::reflectionRenderes)
+        .Field("extrasThings", &VehicleStats::extrasThings)
+        .Method("ShowExtraThings", &VehicleStats::ShowExtraThings)
+        .Method("SetActive", &VehicleStats::SetActive);
+}
+
+void VehicleStats::FindParts()
+{
+    fuelModule = GetComponent<FuelModule>();
+    oilModule = GetComponent<OilModule>();
+    vehicle = GetComponent<SimpleVehicleController>();
+}
+
+void VehicleStats::Awake() { FindParts(); }
+
+void VehicleStats::Start()
+{
+    FindParts();
+    ShowExtraThings(isActive);
+}
+
+void VehicleStats::ShowExtraThings(bool state)
+{
+    for (const Ref<Transform>& t : extrasThings)
+        if (Transform* x = t.get())
+            x->gameObject()->SetActive(state);
+}
+
+void VehicleStats::ApplyRecord(const VehicleLoad& record, SpawnReason reason)
+{
+    FindParts();
+    prefabName = record.prefabName.value_or(prefabName);
+    category = record.category.value_or(category);
+    guid = record.Guid.value_or(std::string());
+    isOwned = record.isOwned;
+    if (reason == SpawnReason::Bought)
+    {
+        workedHours = 0;
+        return;
+    }
+    workedHours = record.workedHours;
+    damage = record.damage;
+    if (FuelModule* fuel = fuelModule.get())
+        fuel->amount = record.fuel;
+    if (OilModule* oil = oilModule.get())
+        oil->amount = record.oil;
+}
+
+void VehicleStats::CaptureRecord(VehicleLoad& record) const
+{
+    record.workedHours = workedHours;
+    record.damage = damage;
+    if (const FuelModule* fuel = fuelModule.get())
+        record.fuel = fuel->amount;
+    if (const OilModule* oil = oilModule.get())
+        record.oil = oil->amount;
+    record.seedType_Harvest = nullptr; // no combine tank on this vehicle yet
+}
+
+void VehicleStats::Update()
+{
+    if (!isActive)
+        return;
+    SimpleVehicleController* car = vehicle.get();
+    const float dt = Time::deltaTime;
+    if (car && car->isActive)
+    {
+        // 60 s of driving plus one frame make a worked hour.
+        if (tick < 60.0f)
+            tick += dt;
+        else
+        {
+            tick = 0.0f;
+            ++workedHours;
+        }
+    }
+    if (!car)
+        return;
+    Rigidbody* body = car->rb.get();
+    if (FuelModule* fuel = fuelModule.get())
+    {
+        if (fuel->amount > 0.0f)
+        {
+            fuel->Consume(car->engineRunning, car->vehicleMaxPowerHP, car->vehicleGeneratedPower, car->currentSpeed);
+            if (body && body->drag > 1.0f)
+                body->drag = 0.0f;
+        }
+        else if (car->isActive && car->engineRunning)
+        {
+            car->StopVehicle();
+            if (body)
+                body->drag = 3.0f;
+        }
+    }
+    if (OilModule* oil = oilModule.get())
+    {
+        if (oil->HasOil())
+            oil->Consume(car->engineRunning, car->vehicleMaxPowerHP);
+        else if (car->isActive && car->engineRunning)
+            car->StopVehicle();
+    }
+}

@@ -1,0 +1,15 @@
+#include "world/WorldTypes.h"
+
+#include "engine/reflect/TypeInfo.h"
+#include "world/AnimationCode.h"
+#include "world/ConnectPointsWithLine.h"
+#include "world/LookAtCam.h"
+#include "world/PositionLerp.h"
+
+void RegisterWorldTypes()
+{
+    engine::RegisterType<AnimationCode>();
+    engine::RegisterType<PositionLerp>();
+    engine::RegisterType<LookAtCam>();
+    engine::RegisterType<ConnectPointsWithLine>();
+}
