@@ -71,11 +71,13 @@ Routine AnimationCode::Move(bool open)
             co_return;
         co_await NextFrame{};
     }
-    if (transformType == TransformType::Rotation)
+    if (Transform* part = animationTransform.get())
     {
-        if (Transform* part = animationTransform.get())
+        if (transformType == TransformType::Rotation)
             part->SetLocalRotation(rotTo);
+        else if (transformType == TransformType::Position)
+            part->SetLocalPosition(value);
+        else
+            part->SetLocalScale(value);
     }
-    else
-        apply(1.0f);
 }
