@@ -44,7 +44,7 @@ class VehicleFixture : public ::testing::Test
         for (int i = -5; i < 5; ++i)
         {
             GameObject* tile = GameObject::Create("Tile", g->transform());
-            tile->transform()->SetLocalPosition({0, -0.5f, 100.0f + 200.0f * static_cast<float>(i)});
+            tile->transform()->SetLocalPosition({0, -0.5f, 200.0f * static_cast<float>(i)});
             tile->AddComponent<BoxCollider>()->size = {200, 1, 200};
             tile->layer = 8; // Terrain
         }
