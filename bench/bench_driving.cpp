@@ -68,6 +68,10 @@ static void BM_DrivingFixedStep(benchmark::State& state)
     }
     Time::inFixedTimeStep = false;
     state.counters["vehicles"] = static_cast<double>(map.cars.size());
+    double speed = 0.0;
+    for (SimpleVehicleController* car : map.cars)
+        speed += car->rb->velocity().magnitude() * 3.6;
+    state.counters["mean_kmh"] = speed / static_cast<double>(map.cars.size()); // they drive, not fall
 }
 BENCHMARK(BM_DrivingFixedStep)->Unit(benchmark::kMicrosecond);
 

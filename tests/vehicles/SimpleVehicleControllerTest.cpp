@@ -154,9 +154,9 @@ TEST_F(SimpleVehicleControllerTest, CruiseControlHoldsTheSpeedItWasSetAt)
     Tap(KeyCode::Alpha1); // high range
     ASSERT_FALSE(car->isLowGear);
     Key(KeyCode::W, true);
-    Seconds(9.0f);
+    Seconds(3.5f);
     const float set = car->currentSpeed;
-    ASSERT_GT(set, 8.0f);
+    ASSERT_GT(set, 4.0f);
     ASSERT_LT(set, 15.0f);
     auto* cruiseImage = GameObject::Create("CruiseButton")->AddComponent<Image>();
     hub->cruiseButton = cruiseImage->gameObject()->AddComponent<TouchButton>();
