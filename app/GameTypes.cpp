@@ -1,6 +1,7 @@
 #include "app/GameTypes.h"
 
 #include "core/CoreTypes.h"
+#include "crops/CropsTypes.h"
 #include "terrain/TerrainTypes.h"
 #include "vehicles/VehicleTypes.h"
 #include "world/WorldTypes.h"
@@ -11,4 +12,5 @@ void RegisterGameTypes()
     RegisterTerrainTypes();
     RegisterVehicleTypes();
     RegisterWorldTypes();
+    RegisterCropsTypes();
 }

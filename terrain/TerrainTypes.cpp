@@ -1,6 +1,19 @@
 #include "terrain/TerrainTypes.h"
 
+#include "core/SaveHooks.h"
 #include "engine/reflect/TypeInfo.h"
+#include "terrain/IndexMapPainter.h"
 #include "terrain/MapTerrain.h"
+#include "terrain/SplatMapManager.h"
 
-void RegisterTerrainTypes() { engine::RegisterType<MapTerrain>(); }
+void RegisterTerrainTypes()
+{
+    engine::RegisterType<MapTerrain>();
+    engine::RegisterType<SplatMapManager>();
+    engine::RegisterType<IndexMapPainter>();
+    SaveHooks::Get().saveTextureToBytes = []() -> engine::Routine
+    {
+        if (SplatMapManager* m = SplatMapManager::Instance.get())
+            co_await m->SaveTextureToBytes();
+    };
+}

@@ -1,4 +1,4 @@
 #pragma once
 
-/// Makes the terrain's component types known to scene files.
+/// Makes the terrain's component types known to scene files and fills the game state's hooks into the index map.
 void RegisterTerrainTypes();

@@ -77,6 +77,9 @@ TEST_F(FarmManagerMapTest, FirstStartSavesOverFramesAtMultiplier12)
             return !fm->isSaving;
         });
     ASSERT_GE(frames, 0) << "the first save never ended";
+    // The index map's own toast comes first; the game's waits behind it.
+    if (!toastSeen)
+        toastSeen = h.StepUntil([] { return engine::Toast::current() == "Jogo salvo com sucesso!"; }) >= 0;
     EXPECT_GT(frames, 3);
     EXPECT_TRUE(labelSeen);
     EXPECT_TRUE(toastSeen);

@@ -1,0 +1,29 @@
+#include "crops/CropsTypes.h"
+
+#include "core/ClockHooks.h"
+#include "core/SaveHooks.h"
+#include "crops/GrassManager.h"
+#include "crops/PlantManager.h"
+#include "engine/reflect/TypeInfo.h"
+
+void RegisterCropsTypes()
+{
+    engine::RegisterType<GrassManager>();
+    engine::RegisterType<PlantManager>();
+    ClockHooks::Get().initializeCultureMatrices = [](bool growth, int day)
+    {
+        if (GrassManager* m = GrassManager::Instance.get())
+            m->InitializeCultureMatrices(growth, day);
+    };
+    SaveHooks& save = SaveHooks::Get();
+    save.loadCulture = []
+    {
+        if (GrassManager* m = GrassManager::Instance.get())
+            m->StartCoroutine(m->LoadCulture());
+    };
+    save.saveCultureData = []
+    {
+        if (GrassManager* m = GrassManager::Instance.get())
+            m->SaveCultureData();
+    };
+}
