@@ -10,6 +10,7 @@
 #include "crops/GrassManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/runtime/Screen.h"
 #include "engine/testing/Harness.h"
 
@@ -55,6 +56,8 @@ TEST(CropsScreenshot, TheDefaultMapFromAboveShowsItsGroundsAndItsCropsByStage)
     ASSERT_NE(cam, nullptr);
     cam->transform()->SetPosition({-55, 400, -35});
     cam->transform()->LookAt({-55, 0, -34.99f});
+    // Haze would wash out a picture taken this high; the ground colours are what this picture is for.
+    RenderSettings::fog = false;
     h.Step(2);
     EXPECT_GT(render->lastFrameStats().instances, 10000);
 
@@ -78,4 +81,5 @@ TEST(CropsScreenshot, TheDefaultMapFromAboveShowsItsGroundsAndItsCropsByStage)
     EXPECT_GT(bare.r, bare.g) << "the bare field shows brown dirt";
     EXPECT_GT(bare.g, bare.b);
     EXPECT_GT(grass.g, grass.r) << "grass around the fields";
+    RenderSettings::fog = true;
 }
