@@ -24,6 +24,7 @@ std::unique_ptr<btCollisionShape> MakeCapsule(int axis, float radius, float tota
 namespace
 {
 constexpr int kSlideIterations = 4;
+constexpr float kStepSlop = 0.005f; // a step exactly stepOffset high is still a step
 
 /// Solid colliders the capsule meets: not itself, not triggers, only layers that touch its own, and not
 /// surfaces it is already leaving.
@@ -115,7 +116,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
     Vector3 pos = start;
     std::vector<SweepResult> touched;
 
-    auto sweep = [&](const Vector3& delta)
+    auto sweep = [&](const Vector3& delta, bool report)
     {
         SweepResult out;
         float length = delta.magnitude();
@@ -135,7 +136,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
             out.normal = bt::FromBt(cb.m_hitNormalWorld).normalized();
             out.point = bt::FromBt(cb.m_hitPointWorld);
             out.collider = cb.collider;
-            touched.push_back(out);
+            if (report)
+                touched.push_back(out);
         }
         return out;
     };
@@ -147,7 +149,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
         if (length < 1e-6f)
             return SweepResult{};
         Vector3 dir = delta / length;
-        SweepResult r = sweep(dir * (length + skinWidth));
+        SweepResult r = sweep(dir * (length + skinWidth), true);
         if (!r.hit)
             pos += delta;
         else
@@ -156,12 +158,19 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
     };
 
     float cosLimit = std::cos(slopeLimit * Mathf::Deg2Rad);
-    // The round bottom meets a step's edge at a steep angle; a walkable top just inside the edge holds it,
-    // if the edge is no higher than a step.
-    auto StandsOnEdge = [&](const SweepResult& r)
+    // Heights are measured from the ground under the feet: the capsule's lowest point at the start, less the
+    // skin it keeps clear of the ground.
+    btVector3 lo, hi;
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
+    float ground = start.y + offset.y + lo.y() - skinWidth;
+    // Where the capsule can stand: no higher than a step above the ground, on a walkable slope, or on the edge
+    // of a walkable top (the round bottom meets an edge at a steep angle).
+    auto Standable = [&](const SweepResult& r)
     {
-        if (r.point.y - start.y > stepOffset + skinWidth)
+        if (r.point.y - ground > stepOffset + kStepSlop)
             return false;
+        if (r.normal.y >= cosLimit)
+            return true;
         Vector3 inward = -Vector3(r.normal.x, 0.0f, r.normal.z).normalized() * 0.02f;
         RayHit below;
         return Physics::Raycast(r.point + inward + Vector3(0, 0.05f, 0), Vector3::down(), below, 0.1f,
@@ -173,56 +182,82 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
     float vertical = motion.y;
     bool wasGrounded = isGrounded();
 
-    // Up: the step height (when walking) plus any upward motion.
-    float stepUp = (horizontal.sqrMagnitude() > 1e-12f && (wasGrounded || vertical <= 0.0f)) ? stepOffset : 0.0f;
-    float upDistance = stepUp + std::max(vertical, 0.0f);
-    float climbed = 0.0f;
-    if (upDistance > 0.0f)
+    // Up by distance; returns the height gained.
+    auto rise = [&](float distance)
     {
+        if (distance <= 0.0f)
+            return 0.0f;
         float before = pos.y;
-        SweepResult r = advance(Vector3(0, upDistance, 0));
-        if (r.hit)
+        if (advance(Vector3(0, distance, 0)).hit)
             flags = flags | CollisionFlags::Above;
-        climbed = pos.y - before;
-    }
-    // Across: slide along what is met.
-    Vector3 remaining = horizontal;
-    for (int i = 0; i < kSlideIterations && remaining.sqrMagnitude() > 1e-10f; ++i)
+        return pos.y - before;
+    };
+    // Across: slide along what is met. Walking never climbs by sliding (the round bottom would ride up edges):
+    // height is gained only by the step, so every surface met here is slid along horizontally.
+    auto across = [&]
     {
-        float length = remaining.magnitude();
-        SweepResult r = advance(remaining);
-        if (!r.hit)
-            break;
-        float done = std::clamp(r.distance - skinWidth, 0.0f, length);
-        remaining = remaining * (1.0f - done / length);
-        // Walking never climbs by sliding (the round bottom would ride up edges): height is gained only by the
-        // step phase, so every surface met here is slid along horizontally.
-        if (r.normal.y < cosLimit)
-            flags = flags | CollisionFlags::Sides;
-        Vector3 n = Vector3(r.normal.x, 0.0f, r.normal.z).normalized();
-        remaining -= n * Vector3::Dot(remaining, n);
-        remaining.y = 0.0f;
-    }
-    // Down: back by the step climbed (the upward motion itself is kept, or a jump would never leave the
-    // ground) plus any downward motion, landing on what is below.
-    float stepClimbed = climbed - std::min(climbed, std::max(vertical, 0.0f));
-    float downDistance = stepClimbed + std::max(-vertical, 0.0f);
-    Vector3 down(0, -downDistance, 0);
-    for (int i = 0; i < 2 && down.sqrMagnitude() > 1e-10f; ++i)
-    {
-        float length = down.magnitude();
-        SweepResult r = advance(down);
-        if (!r.hit)
-            break;
-        if (r.normal.y >= cosLimit || StandsOnEdge(r))
+        Vector3 remaining = horizontal;
+        for (int i = 0; i < kSlideIterations && remaining.sqrMagnitude() > 1e-10f; ++i)
         {
-            flags = flags | CollisionFlags::Below;
-            break;
+            float length = remaining.magnitude();
+            SweepResult r = advance(remaining);
+            if (!r.hit)
+                break;
+            float done = std::clamp(r.distance - skinWidth, 0.0f, length);
+            remaining = remaining * (1.0f - done / length);
+            if (r.normal.y < cosLimit)
+                flags = flags | CollisionFlags::Sides;
+            Vector3 n = Vector3(r.normal.x, 0.0f, r.normal.z).normalized();
+            remaining -= n * Vector3::Dot(remaining, n);
+            remaining.y = 0.0f;
         }
-        // Too steep to stand on: slide down along it.
-        flags = flags | CollisionFlags::Sides;
-        down = down * (1.0f - std::clamp(r.distance - skinWidth, 0.0f, length) / length);
-        down -= r.normal * Vector3::Dot(down, r.normal);
+    };
+    // Down by distance, landing on what can be stood on and sliding down what cannot. While stepping, the
+    // first surface met must be one to stand on, else this returns false.
+    auto descend = [&](float distance, bool stepping)
+    {
+        Vector3 down(0, -distance, 0);
+        for (int i = 0; i < 2 && down.sqrMagnitude() > 1e-10f; ++i)
+        {
+            float length = down.magnitude();
+            SweepResult r = advance(down);
+            if (!r.hit)
+                break;
+            if (Standable(r))
+            {
+                flags = flags | CollisionFlags::Below;
+                return true;
+            }
+            flags = flags | CollisionFlags::Sides;
+            if (stepping)
+                return false;
+            down = down * (1.0f - std::clamp(r.distance - skinWidth, 0.0f, length) / length);
+            down -= r.normal * Vector3::Dot(down, r.normal);
+        }
+        return true;
+    };
+
+    // Walk lifted by the step height (when walking), coming back down by what the step gained.
+    float stepUp = (horizontal.sqrMagnitude() > 1e-12f && (wasGrounded || vertical <= 0.0f)) ? stepOffset : 0.0f;
+    float climbed = rise(stepUp + std::max(vertical, 0.0f));
+    across();
+    if (!descend(std::min(climbed, stepUp) + std::max(-vertical, 0.0f), stepUp > 0.0f))
+    {
+        // The step leads onto nothing to stand on (an edge higher than a step, a steep slope): walk at the
+        // feet's height instead.
+        pos = start;
+        flags = CollisionFlags::None;
+        touched.clear();
+        rise(std::max(vertical, 0.0f));
+        across();
+        descend(std::max(-vertical, 0.0f), false);
+    }
+    if (!HasFlag(flags, CollisionFlags::Below) && vertical <= 0.0f)
+    {
+        // Not moving down (standing still): ground within the skin still holds the capsule.
+        SweepResult r = sweep(Vector3(0, -2.0f * skinWidth, 0), false);
+        if (r.hit && Standable(r))
+            flags = flags | CollisionFlags::Below;
     }
     if ((pos - start).magnitude() >= minMoveDistance || motion.magnitude() < minMoveDistance)
         t->SetPosition(pos);
