@@ -96,6 +96,24 @@ static void BM_FixedStepBoxesMoving(benchmark::State& state)
 }
 BENCHMARK(BM_FixedStepBoxesMoving)->Unit(benchmark::kMicrosecond);
 
+// A farm's worth of fences, posts, buildings and props: static colliders that never move cost nothing.
+static void BM_FixedStepTenThousandStatics(benchmark::State& state)
+{
+    engine::testing::Harness harness;
+    harness.NewScene("Statics");
+    PhysicsModule* module = harness.runtime().GetModule<PhysicsModule>();
+    for (int i = 0; i < 10000; ++i)
+    {
+        GameObject* g = GameObject::Create("Post");
+        g->transform()->SetPosition({4.0f * static_cast<float>(i % 100), 0.5f, 4.0f * static_cast<float>(i / 100)});
+        g->AddComponent<BoxCollider>()->size = {0.3f, 1.0f, 0.3f};
+    }
+    harness.Step(5, 0.02f);
+    for (auto _ : state)
+        module->FixedStep(0.02f);
+}
+BENCHMARK(BM_FixedStepTenThousandStatics)->Unit(benchmark::kMicrosecond);
+
 static void BM_TenThousandRays(benchmark::State& state)
 {
     World world(10.0f);
