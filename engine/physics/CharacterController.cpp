@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/HitFilter.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsModule.h"
@@ -28,34 +29,21 @@ constexpr float kStepSlop = 0.005f; // a step exactly stepOffset high is still a
 
 /// Solid colliders the capsule meets: not itself, not triggers, only layers that touch its own, and not
 /// surfaces it is already leaving.
-struct Sweep : btCollisionWorld::ClosestConvexResultCallback
+struct Sweep : btCollisionWorld::ClosestConvexResultCallback, detail::HitFilter
 {
     Sweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to), motion(to - from) {}
-    PhysicsModule* module = nullptr;
-    const btCollisionObject* self = nullptr;
-    int layer = 0;
     btVector3 motion;
     Collider* collider = nullptr;
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const Actor* a = detail::ActorOf(o);
-        if (o == self || !a)
-            return false;
-        return !(a->kind == Actor::Kind::Standalone && a->collider->isTrigger);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
     {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.dot(motion) >= 0)
             return m_closestHitFraction;
-        int child = -1;
-        const Actor* a = detail::ActorOf(r.m_hitCollisionObject);
-        if (a && a->kind == Actor::Kind::Body && r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart < 0)
-            child = r.m_localShapeInfo->m_triangleIndex;
-        Collider* c = module->ColliderOf(r.m_hitCollisionObject, child);
-        if (!c || c->isTrigger || !Layers::Collide(layer, c->gameObject()->layer))
+        int child, tri;
+        Collider* c = Accept(r.m_hitCollisionObject, r.m_localShapeInfo, child, tri);
+        if (!c)
             return m_closestHitFraction;
         collider = c;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -115,6 +103,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
     Vector3 start = t->position();
     Vector3 pos = start;
     std::vector<SweepResult> touched;
+    unsigned int mask = detail::HitFilter::CollidingWith(gameObject()->layer);
 
     auto sweep = [&](const Vector3& delta, bool report)
     {
@@ -125,8 +114,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
         btVector3 a = bt::ToBt(pos + offset), b = bt::ToBt(pos + offset + delta);
         Sweep cb(a, b);
         cb.module = module;
-        cb.self = s.object.get();
-        cb.layer = gameObject()->layer;
+        cb.ignoreObject = s.object.get();
+        cb.mask = mask;
         module->world().convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), a),
                                         btTransform(btQuaternion::getIdentity(), b), cb);
         if (cb.hasHit() && cb.collider)
@@ -173,8 +162,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion)
             return true;
         Vector3 inward = -Vector3(r.normal.x, 0.0f, r.normal.z).normalized() * 0.02f;
         RayHit below;
-        return Physics::Raycast(r.point + inward + Vector3(0, 0.05f, 0), Vector3::down(), below, 0.1f,
-                                LayerMask::Everything(), QueryTriggerInteraction::Ignore) &&
+        return Physics::Raycast(r.point + inward + Vector3(0, 0.05f, 0), Vector3::down(), below, 0.1f, LayerMask(mask),
+                                QueryTriggerInteraction::Ignore) &&
                below.collider == r.collider && below.normal.y >= cosLimit;
     };
     CollisionFlags flags = CollisionFlags::None;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/HitFilter.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsModule.h"
 
@@ -18,37 +19,6 @@ using detail::Actor;
 namespace
 {
 constexpr float kLongest = 1e6f; // "unlimited" rays stop here
-
-/// The compound child a hit belongs to, and the triangle for mesh and terrain shapes.
-void ResolveShape(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info, int& child, int& tri)
-{
-    child = -1;
-    tri = -1;
-    const Actor* a = detail::ActorOf(o);
-    if (!a)
-        return;
-    if (a->kind == Actor::Kind::Standalone)
-    {
-        if (info)
-            tri = info->m_triangleIndex;
-        return;
-    }
-    if (info && info->m_shapePart < 0)
-    {
-        child = info->m_triangleIndex;
-        return;
-    }
-    // A mesh inside a compound reports its own part and triangle: it is the compound's concave child.
-    if (info)
-        tri = info->m_triangleIndex;
-    const auto* compound = static_cast<const btCompoundShape*>(o->getCollisionShape());
-    for (int i = 0; i < compound->getNumChildShapes(); ++i)
-        if (compound->getChildShape(i)->isConcave())
-        {
-            child = i;
-            return;
-        }
-}
 
 /// World transform of the shape a collider contributes, and that shape.
 const btCollisionShape* ShapeWorld(const btCollisionObject* o, int child, btTransform& world)
@@ -88,15 +58,6 @@ bool HitTriggers(QueryTriggerInteraction q)
            (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
 }
 
-bool ProxyPasses(const btBroadphaseProxy* proxy, unsigned int mask, bool triggers)
-{
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const Actor* a = detail::ActorOf(o);
-    if (!a || (a->layerBits & mask) == 0)
-        return false;
-    return !(a->kind == Actor::Kind::Standalone && !triggers && a->collider->isTrigger);
-}
-
 void FillHit(RayHit& hit, Collider* c, const btCollisionObject* o, int child, int tri, const btVector3& point,
              const btVector3& normal, float distance)
 {
@@ -121,21 +82,16 @@ void FillHit(RayHit& hit, Collider* c, const btCollisionObject* o, int child, in
     Access::Surface(*c, tri, p, hit.textureCoord, hit.barycentricCoordinate);
 }
 
-struct RayFilter
+/// The shared hit rule, and for rays: a convex collider the ray starts inside is not hit.
+struct RayFilter : detail::HitFilter
 {
-    PhysicsModule* module = nullptr;
-    unsigned int mask = 0;
-    bool triggers = true;
     btVector3 origin;
 
-    Collider* Accept(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info, int& child,
-                     int& tri) const
+    Collider* AcceptRay(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info, int& child,
+                        int& tri) const
     {
-        ResolveShape(o, info, child, tri);
-        Collider* c = module->ColliderOf(o, child);
-        if (!PhysicsModule::Accepts(c, mask, triggers) || StartsInside(o, child, origin))
-            return nullptr;
-        return c;
+        Collider* c = Accept(o, info, child, tri);
+        return c && !StartsInside(o, child, origin) ? c : nullptr;
     }
 };
 
@@ -144,11 +100,11 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback, RayFilter
     ClosestRay(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
     Collider* collider = nullptr;
     int child = -1, tri = -1;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyPasses(proxy, mask, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {
         int ch, t;
-        Collider* c = Accept(r.m_collisionObject, r.m_localShapeInfo, ch, t);
+        Collider* c = AcceptRay(r.m_collisionObject, r.m_localShapeInfo, ch, t);
         if (!c)
             return m_closestHitFraction;
         collider = c;
@@ -169,11 +125,11 @@ struct AllRays : btCollisionWorld::RayResultCallback, RayFilter
         btVector3 normal;
     };
     std::unordered_map<Collider*, Found> found;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyPasses(proxy, mask, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {
         int ch, t;
-        Collider* c = Accept(r.m_collisionObject, r.m_localShapeInfo, ch, t);
+        Collider* c = AcceptRay(r.m_collisionObject, r.m_localShapeInfo, ch, t);
         if (!c)
             return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -186,24 +142,20 @@ struct AllRays : btCollisionWorld::RayResultCallback, RayFilter
     }
 };
 
-struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback
+struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback, detail::HitFilter
 {
     ClosestSweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
-    PhysicsModule* module = nullptr;
-    unsigned int mask = 0;
-    bool triggers = true;
     Collider* collider = nullptr;
     int child = -1, tri = -1;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyPasses(proxy, mask, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
     {
         // Colliders the sphere already overlaps at its start are not reported.
         if (r.m_hitFraction <= 1e-5f)
             return m_closestHitFraction;
         int ch, t;
-        ResolveShape(r.m_hitCollisionObject, r.m_localShapeInfo, ch, t);
-        Collider* c = module->ColliderOf(r.m_hitCollisionObject, ch);
-        if (!PhysicsModule::Accepts(c, mask, triggers))
+        Collider* c = Accept(r.m_hitCollisionObject, r.m_localShapeInfo, ch, t);
+        if (!c)
             return m_closestHitFraction;
         collider = c;
         child = ch;
@@ -212,14 +164,11 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback
     }
 };
 
-struct OverlapCollector : btCollisionWorld::ContactResultCallback
+struct OverlapCollector : btCollisionWorld::ContactResultCallback, detail::HitFilter
 {
-    PhysicsModule* module = nullptr;
     const btCollisionObject* probe = nullptr;
-    unsigned int mask = 0;
-    bool triggers = true;
     std::vector<Collider*> found;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyPasses(proxy, mask, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override
     {
@@ -279,7 +228,7 @@ void Physics::SetGravity(const Vector3& g)
 void Physics::SyncTransforms()
 {
     if (PhysicsModule* m = PhysicsModule::Get())
-        m->Sync(true);
+        m->Sync(true, true);
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RayHit& hit, float maxDistance, LayerMask mask,

@@ -57,6 +57,11 @@ struct ColliderState
     bool isController = false;
     bool builtTrigger = false;
     int builtLayer = -1;
+    // Standalone lists: a static (in statics_) or a live one (in live_), its index there, and whether it
+    // waits in moved_.
+    bool isStatic = false;
+    int listIndex = -1;
+    bool queued = false;
 };
 
 struct BodyState

@@ -59,6 +59,39 @@ bool PairAllowed(const btCollisionObject* o0, const btCollisionObject* o1)
     return LayersCollide(a->layerBits, b->layerBits);
 }
 
+/// Bullet's world with its per-step passes over every object narrowed to our bodies: static and standalone
+/// objects get fresh bounds from the sync, when they move.
+struct World : btDiscreteDynamicsWorld
+{
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    const std::vector<Rigidbody*>* bodies = nullptr;
+
+    template <typename F> void EachBody(F&& f)
+    {
+        for (Rigidbody* b : *bodies)
+            if (Access::Of(*b).inWorld)
+                f(*Access::Of(*b).body);
+    }
+    void updateAabbs() override
+    {
+        EachBody(
+            [&](btRigidBody& b)
+            {
+                if (b.isActive())
+                    updateSingleAabb(&b);
+            });
+    }
+    void saveKinematicState(btScalar dt) override
+    {
+        EachBody(
+            [&](btRigidBody& b)
+            {
+                if (b.getActivationState() != ISLAND_SLEEPING && b.isKinematicObject())
+                    b.saveKinematicState(dt);
+            });
+    }
+};
+
 struct LayerFilter : btOverlapFilterCallback
 {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
@@ -88,9 +121,12 @@ PhysicsModule::PhysicsModule() : parts_(std::make_unique<detail::WorldParts>())
     p.filter = std::make_unique<LayerFilter>();
     p.broadphase->getOverlappingPairCache()->setOverlapFilterCallback(p.filter.get());
     p.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    p.world = std::make_unique<btDiscreteDynamicsWorld>(p.dispatcher.get(), p.broadphase.get(), p.solver.get(),
-                                                        p.configuration.get());
+    auto world = std::make_unique<World>(p.dispatcher.get(), p.broadphase.get(), p.solver.get(), p.configuration.get());
+    world->bodies = &bodies_;
+    p.world = std::move(world);
     p.world->setGravity(btVector3(0, -9.81f, 0));
+    // Bounds are refreshed for what moves: active bodies by the world, moved statics by the sync.
+    p.world->setForceUpdateAllAabbs(false);
 }
 
 PhysicsModule::~PhysicsModule()
@@ -165,8 +201,8 @@ void PhysicsModule::FixedStep(float dt)
             Destroy(j);
         }
     // Triggers riding on bodies follow them before the overlaps are read.
-    for (Collider* c : colliders_)
-        if (Access::Of(*c).object && Access::Of(*c).attached)
+    for (Collider* c : live_)
+        if (Access::Of(*c).attached)
             SyncStandalone(*c);
     CollectPairs();
     Dispatch();

@@ -6,6 +6,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/runtime/RuntimeModule.h"
+#include "engine/scene/Transform.h"
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
@@ -29,7 +30,11 @@ struct PairRecord;
 /// wheels, apply our damping, step the world once by dt, write body poses back to their transforms, then
 /// raise trigger callbacks and collision callbacks (enter, stay, exit). Components register themselves in
 /// OnEnable and leave in OnDisable.
-class PhysicsModule : public RuntimeModule
+///
+/// Static colliders cost nothing while they stay put: their transforms tell the module when they move, and
+/// only those are pushed again. Changes to a static collider's own fields (shape, layer, trigger, friction)
+/// are checked a slice at a time, all of them within a few steps; Physics::SyncTransforms checks all at once.
+class PhysicsModule : public RuntimeModule, private TransformObserver
 {
   public:
     PhysicsModule();
@@ -47,8 +52,9 @@ class PhysicsModule : public RuntimeModule
     void SetGravity(const Vector3& g);
     std::uint64_t stepCount() const { return stepCount_; }
 
-    /// Pushes structure changes and moved transforms into the world (queries call it).
-    void Sync(bool force);
+    /// Pushes structure changes and moved transforms into the world (queries call it). everything: also
+    /// re-reads every static collider's fields now.
+    void Sync(bool force, bool everything = false);
 
     // Registration, called by the components.
     void Add(Collider* c);
@@ -69,7 +75,11 @@ class PhysicsModule : public RuntimeModule
     void MoveController(CharacterController& cc);
 
   private:
+    void OnTransformMoved(Transform& t) override;
     void RebuildStructure();
+    void ListStandalone(Collider& c);
+    void UnlistStandalone(Collider& c);
+    void CheckStatics(std::size_t count);
     void SyncBody(Rigidbody& b, float dt);
     void SyncStandalone(Collider& c);
     void RebuildCompound(Rigidbody& b);
@@ -86,6 +96,10 @@ class PhysicsModule : public RuntimeModule
 
     std::unique_ptr<detail::WorldParts> parts_;
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> statics_; // standalone colliders that move only with their transform
+    std::vector<Collider*> live_;    // other standalone colliders: controllers, triggers riding on bodies
+    std::vector<Collider*> moved_;   // statics whose transform moved since the last sync
+    std::size_t checkCursor_ = 0;
     std::vector<Rigidbody*> bodies_;
     std::vector<WheelCollider*> wheels_;
     std::vector<Joint*> joints_;

@@ -39,6 +39,7 @@ void PhysicsModule::Remove(Collider* c)
         return;
     s.registered = false;
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    UnlistStandalone(*c);
     if (s.object)
     {
         parts_->world->removeCollisionObject(s.object.get());

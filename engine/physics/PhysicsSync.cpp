@@ -17,6 +17,9 @@ using detail::Actor;
 
 namespace
 {
+// Static colliders whose fields are re-read per sync; moves are heard of at once.
+constexpr std::size_t kStaticsCheckedPerSync = 128;
+
 Rigidbody* FindBody(const Collider* c)
 {
     for (Transform* t = c->transform(); t; t = t->parent())
@@ -56,24 +59,35 @@ bool SameScale(const Vector3& a, const Vector3& b)
 }
 } // namespace
 
-void PhysicsModule::Sync(bool force)
+void PhysicsModule::Sync(bool force, bool everything)
 {
     if (!force && !structureDirty_ && lastSyncFrame_ == Time::frameCount)
         return;
     lastSyncFrame_ = Time::frameCount;
-    for (Collider* c : colliders_)
-    {
-        auto& s = Access::Of(*c);
-        if (s.builtTrigger != c->isTrigger)
+    // A collider turned into a trigger or back is rebuilt (statics are looked at by CheckStatics).
+    for (Collider* c : live_)
+        if (Access::Of(*c).builtTrigger != c->isTrigger)
             structureDirty_ = true;
-    }
+    for (Rigidbody* b : bodies_)
+        for (Collider* c : Access::Of(*b).actor.children)
+            if (Access::Of(*c).builtTrigger != c->isTrigger)
+                structureDirty_ = true;
+    CheckStatics(everything ? statics_.size() : kStaticsCheckedPerSync);
     if (structureDirty_)
         RebuildStructure();
     for (Rigidbody* b : bodies_)
         SyncBody(*b, lastDt_);
-    for (Collider* c : colliders_)
-        if (Access::Of(*c).object)
+    for (Collider* c : live_)
+        SyncStandalone(*c);
+    std::vector<Collider*> moved;
+    moved.swap(moved_);
+    for (Collider* c : moved)
+    {
+        auto& s = Access::Of(*c);
+        s.queued = false;
+        if (s.registered && s.object)
             SyncStandalone(*c);
+    }
     for (Joint* j : joints_)
         if (!j->broken_ && (j->body() != j->builtA_ || j->connectedBody.get() != j->builtB_ || !j->constraint_))
             jointsDirty_ = true;
@@ -81,9 +95,87 @@ void PhysicsModule::Sync(bool force)
         RebuildJoints();
 }
 
+void PhysicsModule::CheckStatics(std::size_t count)
+{
+    count = std::min(count, statics_.size());
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        checkCursor_ = (checkCursor_ + 1) % statics_.size();
+        Collider* c = statics_[checkCursor_];
+        if (Access::Of(*c).builtTrigger != c->isTrigger)
+            structureDirty_ = true;
+        else
+            SyncStandalone(*c);
+    }
+}
+
+void PhysicsModule::OnTransformMoved(Transform& t)
+{
+    for (Collider* c : t.gameObject()->GetComponents<Collider>())
+    {
+        auto& s = Access::Of(*c);
+        if (s.registered && s.isStatic && s.listIndex >= 0 && !s.queued)
+        {
+            s.queued = true;
+            moved_.push_back(c);
+        }
+    }
+}
+
+void PhysicsModule::ListStandalone(Collider& c)
+{
+    auto& s = Access::Of(c);
+    s.isStatic = !s.isController && !s.attached;
+    auto& list = s.isStatic ? statics_ : live_;
+    s.listIndex = static_cast<int>(list.size());
+    list.push_back(&c);
+    Transform* t = c.transform();
+    if (!s.isStatic)
+    {
+        if (t->observer() == this)
+            t->SetObserver(nullptr);
+        return;
+    }
+    // The observer hears of moves from the next read of the pose on: read it now, and catch up on any move.
+    t->SetObserver(this);
+    t->position();
+    if (t->version() != s.syncedVersion && !s.queued)
+    {
+        s.queued = true;
+        moved_.push_back(&c);
+    }
+}
+
+void PhysicsModule::UnlistStandalone(Collider& c)
+{
+    auto& s = Access::Of(c);
+    if (s.listIndex >= 0)
+    {
+        auto& list = s.isStatic ? statics_ : live_;
+        auto at = static_cast<std::size_t>(s.listIndex);
+        list[at] = list.back();
+        Access::Of(*list[at]).listIndex = s.listIndex;
+        list.pop_back();
+        s.listIndex = -1;
+    }
+    if (s.queued)
+    {
+        moved_.erase(std::remove(moved_.begin(), moved_.end(), &c), moved_.end());
+        s.queued = false;
+    }
+    if (c.transform()->observer() == this)
+        c.transform()->SetObserver(nullptr);
+}
+
 void PhysicsModule::RebuildStructure()
 {
     structureDirty_ = false;
+    for (Collider* c : statics_)
+        Access::Of(*c).listIndex = -1;
+    for (Collider* c : live_)
+        Access::Of(*c).listIndex = -1;
+    statics_.clear();
+    live_.clear();
     // Parents before children, so nested bodies write their poses in a stable order.
     auto depth = [](const Component* c)
     {
@@ -150,6 +242,9 @@ void PhysicsModule::RebuildStructure()
             parts_->world->addCollisionObject(s.object.get());
         }
     }
+    for (Collider* c : colliders_)
+        if (Access::Of(*c).object)
+            ListStandalone(*c);
     for (Rigidbody* b : bodies_)
         if (Access::Of(*b).needsRebuild)
             RebuildCompound(*b);

@@ -5,6 +5,7 @@
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/HitFilter.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/Layers.h"
@@ -22,29 +23,16 @@ constexpr float kMinLatSpeed = 0.5f;
 constexpr float kStickySpeed = 0.15f; // m/s: below it an undriven tyre holds its patch
 
 /// The ground under a wheel: anything solid whose layer meets the wheel's, except its own body.
-struct GroundRay : btCollisionWorld::ClosestRayResultCallback
+struct GroundRay : btCollisionWorld::ClosestRayResultCallback, detail::HitFilter
 {
     GroundRay(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
-    PhysicsModule* module = nullptr;
-    const Rigidbody* own = nullptr;
-    int layer = 0;
     Collider* collider = nullptr;
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const Actor* a = detail::ActorOf(o);
-        if (!a || (a->body && a->body == own))
-            return false;
-        return !(a->kind == Actor::Kind::Standalone && a->collider->isTrigger);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return Passes(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
     {
-        int child = -1;
-        const Actor* a = detail::ActorOf(r.m_collisionObject);
-        if (a && a->kind == Actor::Kind::Body && r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart < 0)
-            child = r.m_localShapeInfo->m_triangleIndex;
-        Collider* c = module->ColliderOf(r.m_collisionObject, child);
-        if (!c || c->isTrigger || !Layers::Collide(layer, c->gameObject()->layer))
+        int child, tri;
+        Collider* c = Accept(r.m_collisionObject, r.m_localShapeInfo, child, tri);
+        if (!c)
             return m_closestHitFraction;
         collider = c;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -231,8 +219,8 @@ void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass, 
     btVector3 from = bt::ToBt(hard), to = bt::ToBt(hard - up * castLength);
     GroundRay ray(from, to);
     ray.module = &module;
-    ray.own = rb;
-    ray.layer = gameObject()->layer;
+    ray.ignoreBody = rb;
+    ray.mask = detail::HitFilter::CollidingWith(gameObject()->layer);
     module.world().rayTest(from, to, ray);
     Vector3 n = ray.hasHit() ? bt::FromBt(ray.m_hitNormalWorld).normalized() : Vector3{};
     if (!ray.hasHit() || !ray.collider || Vector3::Dot(n, up) < 0.1f)

@@ -15,6 +15,8 @@ void Transform::Reflect(TypeInfo<Transform>&)
 void Transform::MarkDirty()
 {
     ++version_;
+    if (observer_)
+        observer_->OnTransformMoved(*this);
     if (dirty_)
         return; // a dirty transform's children are dirty already
     dirty_ = true;

@@ -13,6 +13,18 @@ enum class Space
     Self
 };
 
+class Transform;
+
+/// Hears when a watched transform's world pose changes (its own move, or an ancestor's).
+class TransformObserver
+{
+  public:
+    virtual void OnTransformMoved(Transform& t) = 0;
+
+  protected:
+    ~TransformObserver() = default;
+};
+
 /// Position, rotation and scale in a parent chain. World values are cached and refreshed on demand.
 class Transform final : public Component
 {
@@ -75,6 +87,10 @@ class Transform final : public Component
 
     /// Bumped whenever this transform's world pose changes (its own or an ancestor's move).
     std::uint64_t version() const { return version_; }
+    /// One observer per transform (the physics module's, for its static colliders), or null. It is told of
+    /// every pose change from the next read of the world pose on.
+    void SetObserver(TransformObserver* o) { observer_ = o; }
+    TransformObserver* observer() const { return observer_; }
 
   private:
     friend class GameObject;
@@ -91,5 +107,6 @@ class Transform final : public Component
     mutable Quaternion worldRotation_;
     mutable bool dirty_ = true;
     std::uint64_t version_ = 1;
+    TransformObserver* observer_ = nullptr;
 };
 } // namespace engine

@@ -138,4 +138,36 @@ TEST_F(PhysicsTest, SphereCastAndOverlapFindColliders)
     EXPECT_EQ(boxed[0], wall);
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1.0f).empty());
 }
+
+TEST_F(PhysicsTest, StaticCollidersFollowMovesAtOnceAndTheirFieldChangesSoon)
+{
+    // More static colliders than one sync re-reads.
+    std::vector<BoxCollider*> posts;
+    for (int i = 0; i < 400; ++i)
+        posts.push_back(StaticBox("Post", {2.0f * static_cast<float>(i), 0.5f, 50}, {0.5f, 1, 0.5f}));
+    Transform* yard = GameObject::Create("Yard")->transform();
+    BoxCollider* gate = StaticBox("Gate", {0, 0.5f, 0}, {1, 1, 1});
+    gate->transform()->SetParent(yard);
+    Steps(1);
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), 10.0f));
+
+    // Moved with its parent: the next step sees it at its new place, and an object dropped there lands on it.
+    yard->SetPosition({10, 0, 0});
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::down(), 10.0f));
+    RayHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 5, 0}, Vector3::down(), hit, 10.0f));
+    EXPECT_EQ(hit.collider, gate);
+    Rigidbody* crate = DynamicBox("Crate", {10, 2, 0}, {0.5f, 0.5f, 0.5f});
+    Seconds(2.0f);
+    EXPECT_NEAR(crate->transform()->position().y, 1.25f, 0.05f);
+
+    // A new size: at once after SyncTransforms, and within a second without it.
+    posts[7]->size = {0.5f, 1, 6};
+    Physics::SyncTransforms();
+    EXPECT_TRUE(Physics::Raycast({14, 5, 52.5f}, Vector3::down(), 10.0f));
+    posts[300]->size = {0.5f, 1, 6};
+    Seconds(1.0f);
+    EXPECT_TRUE(Physics::Raycast({600, 5, 52.5f}, Vector3::down(), 10.0f));
+}
 } // namespace physics_test
