@@ -121,6 +121,7 @@ TEST_F(FarmManagerMapTest, SecondStartBringsBackThePlayerTheSilosAndTheClock)
         WeatherManager& clock = *WeatherManager::Instance;
         clock.hour = 15;
         clock.minutes = 20;
+        clock.timeCounter = 0.0f; // the seconds the first save's frames ran up must not tip the quit into 15:21
         clock.currentDay = 5;
         h.runtime().Quit(); // quitting saves
     }
