@@ -10,8 +10,11 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/DataFolderLock.h"
+#include "engine/storage/Paths.h"
 #include "engine/testing/Platform.h"
 #include "engine/text/Random.h"
+#include "engine/ui/Toast.h"
 #ifdef LAVOURA_HAVE_RENDER
 #include "engine/render/RenderModule.h"
 #endif
@@ -71,6 +74,10 @@ int GameApp::Run(GameOptions opt)
     engine::Runtime runtime(ro);
     engine::InstallPlatform(runtime, opt.headless);
     RegisterGameTypes();
+    // One game per data folder: a second one on the same folder runs, says so, and writes nothing there.
+    if (engine::DataFolderLock::Acquire(engine::Paths::persistentDataPath()) ==
+        engine::DataFolderLock::State::HeldElsewhere)
+        engine::Toast::Show(engine::DataFolderLock::Notice(), 10.0f);
 
 #ifdef LAVOURA_HAVE_INPUT
     engine::InputModule* input = runtime.GetModule<engine::InputModule>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <unordered_set>
 
 #include "core/SaveHooks.h"
 #include "core/WeatherManager.h"
@@ -13,6 +14,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/JsonFile.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveFile.h"
@@ -43,6 +45,51 @@ class QuitHold
 };
 
 bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+
+/// Whether the save waits a frame here. At quit there is no frame to protect: the save runs straight to its
+/// end and tells the quit that it moves on.
+bool SpreadOverFrames()
+{
+    engine::Runtime* rt = engine::Runtime::Current();
+    if (!rt || !rt->quitting())
+        return true;
+    rt->NoteQuitProgress();
+    return false;
+}
+
+/// Gives a new GUID to every record whose GUID an earlier record (of any list) already has.
+template <class Load>
+int RenewRepeats(std::vector<Load>& records, std::optional<std::string> Load::*field, const char* list,
+                 std::unordered_set<std::string>& seen)
+{
+    int renewed = 0;
+    for (std::size_t i = 0; i < records.size(); ++i)
+    {
+        std::optional<std::string>& guid = records[i].*field;
+        if (!guid || guid->empty())
+            continue;
+        if (seen.insert(*guid).second)
+            continue;
+        const std::string old = *guid;
+        guid = engine::NewGuid();
+        seen.insert(*guid);
+        ++renewed;
+        engine::Log::Warning(std::string(list) + "[" + std::to_string(i) + "] repeated the GUID " + old +
+                             " of an earlier record; it now has " + *guid);
+    }
+    return renewed;
+}
+
+/// True when the tree holds at least one field a game state has; a save always writes all of them.
+bool HasAnyField(const engine::Json& tree)
+{
+    if (!tree.is_object())
+        return false;
+    for (const engine::FieldDesc* f : engine::TypeOf<GameData>().AllFields())
+        if (tree.contains(f->name))
+            return true;
+    return false;
+}
 
 template <class Load> void GiveGuids(std::vector<Load>& records, std::optional<std::string> Load::*field)
 {
@@ -140,21 +187,103 @@ void FarmManager::LoadGame()
     SaveHooks& hooks = SaveHooks::Get();
     if (hooks.loadCulture)
         hooks.loadCulture();
+    if (engine::DataFolderLock::state() == engine::DataFolderLock::State::HeldElsewhere)
+        saveRefusal_ = engine::DataFolderLock::Notice();
 
-    GameData loaded;
-    if (!engine::SaveFile::KeyExists(file, GameData::kKey) || !engine::SaveFile::Load(file, GameData::kKey, loaded))
+    engine::Json tree;
+    switch (engine::SaveFile::ReadKey(file, GameData::kKey, tree))
     {
+    case engine::JsonFile::Status::Unreadable:
+        // A farm we cannot read is still the player's farm: nothing may be written over it.
+        saveRefusal_ = "Não foi possível ler o jogo salvo (" + file + "); nada será salvo por cima dele.";
+        engine::Log::Error("The save " + file +
+                           " cannot be read; the map opens as the scene has it and nothing is saved over the file");
+        engine::Toast::Show("<color=red>" + saveRefusal_ + "</color>", 6.0f);
+        StartNewMap();
+        return;
+    case engine::JsonFile::Status::Absent:
         engine::Log::Info("Sem jogo salvo em " + file + "; o mapa começa novo");
-        if (!gameData.silageMaps)
-            gameData.silageMaps = std::make_shared<SilageDictionary>();
-        if (hooks.adoptSilageMaps)
-            hooks.adoptSilageMaps(gameData.silageMaps, false);
-        SaveTerrainData();
-        RestoreClock(false);
+        StartNewMap();
+        return;
+    case engine::JsonFile::Status::Ok:
+        break;
+    }
+
+    engine::ReadContext ctx;
+    ctx.file = file;
+    ctx.path.push_back(GameData::kKey);
+    if (!HasAnyField(tree))
+    {
+        // Nothing of a farm in it: the file is kept aside whole and the map starts as new.
+        if (!saveRefusal_.empty() || !engine::JsonFile::KeepCopy(file).empty())
+        {
+            engine::Log::Error("The save " + file + " holds no game state under \"GameData\" (" +
+                               std::string(tree.type_name()) + "); a copy is kept beside it and the map starts new");
+            StartNewMap();
+            return;
+        }
+        saveRefusal_ = "Não foi possível guardar uma cópia do jogo salvo (" + file + "); nada será salvo.";
+        StartNewMap();
         return;
     }
+    GameData loaded;
+    engine::FromJson(tree, loaded, ctx);
+    tree = engine::Json();
     gameData = std::move(loaded);
+    KeepDroppedParts(file, ctx, RenewDuplicateGuids());
     RestoreTree();
+}
+
+void FarmManager::StartNewMap()
+{
+    SaveHooks& hooks = SaveHooks::Get();
+    if (!gameData.silageMaps)
+        gameData.silageMaps = std::make_shared<SilageDictionary>();
+    if (hooks.adoptSilageMaps)
+        hooks.adoptSilageMaps(gameData.silageMaps, false);
+    // The first save spawns the scene's default objects; it writes the file only when saves may go ahead.
+    SaveTerrainData();
+    RestoreClock(false);
+}
+
+void FarmManager::KeepDroppedParts(const std::string& file, const engine::ReadContext& ctx, int renewed)
+{
+    if (ctx.warnings == 0 && renewed == 0)
+        return;
+    std::string fields;
+    for (const std::string& f : ctx.dropped)
+        fields += (fields.empty() ? "" : ", ") + f;
+    if (ctx.warnings > static_cast<int>(ctx.dropped.size()))
+        fields += ", ...";
+    const std::string what = ctx.warnings > 0 ? std::to_string(ctx.warnings) + " value(s) dropped or reset (" + fields +
+                                                    ")" + (renewed > 0 ? " and " : "")
+                                              : std::string();
+    const std::string guids = renewed > 0 ? std::to_string(renewed) + " repeated GUID(s) renewed" : std::string();
+    if (!saveRefusal_.empty())
+    {
+        engine::Log::Warning("The save " + file + " loaded with " + what + guids);
+        return;
+    }
+    // The next save writes the tree without what was dropped; the file as it was stays beside it.
+    const std::filesystem::path copy = engine::JsonFile::KeepCopy(file);
+    if (copy.empty())
+    {
+        saveRefusal_ = "Não foi possível guardar uma cópia do jogo salvo (" + file + "); nada será salvo.";
+        engine::Log::Error("The save " + file + " loaded with " + what + guids +
+                           "; no copy could be kept, so nothing is saved over it");
+        return;
+    }
+    engine::Log::Warning("The save " + file + " loaded with " + what + guids + "; the file as it was is kept as " +
+                         copy.string());
+}
+
+int FarmManager::RenewDuplicateGuids()
+{
+    std::unordered_set<std::string> seen;
+    return RenewRepeats(gameData.vehiclesLoad, &VehicleLoad::Guid, "vehiclesLoad", seen) +
+           RenewRepeats(gameData.traillersLoad, &TrailerLoad::Guid, "traillersLoad", seen) +
+           RenewRepeats(gameData.foodsLoad, &FoodLoad::Guid, "foodsLoad", seen) +
+           RenewRepeats(gameData.seedsLoad, &SeedLoad::guid, "seedsLoad", seen);
 }
 
 void FarmManager::GiveMissingGuids()
@@ -575,6 +704,9 @@ void FarmManager::SaveTerrainData()
 
 void FarmManager::OnGUI()
 {
+    if (!saveRefusal_.empty())
+        engine::GUI::Label(engine::Rect(10.0f, 10.0f, static_cast<float>(engine::Screen::width - 20), 40.0f),
+                           saveRefusal_);
     if (!isSaving)
         return;
     const engine::Rect rect(static_cast<float>(engine::Screen::width / 2 - 5),
@@ -709,7 +841,8 @@ engine::Routine FarmManager::SaveRoutine()
                         *guid = engine::NewGuid();
                     const std::optional<std::string> id = *guid;
                     SpawnProduct(line, position, rotation, false, id, false, i);
-                    co_await engine::NextFrame{};
+                    if (SpreadOverFrames())
+                        co_await engine::NextFrame{};
                 }
             advance();
         }
@@ -717,7 +850,8 @@ engine::Routine FarmManager::SaveRoutine()
         // 5. Seed bags, all in one frame.
         CaptureSeedBags();
         advance();
-        co_await engine::NextFrame{};
+        if (SpreadOverFrames())
+            co_await engine::NextFrame{};
 
         // 6. Crops, then the index map, awaited to its end.
         if (hooks.saveCultureData)
@@ -729,7 +863,8 @@ engine::Routine FarmManager::SaveRoutine()
         advance();
         CapturePlayer();
         advance();
-        co_await engine::NextFrame{};
+        if (SpreadOverFrames())
+            co_await engine::NextFrame{};
 
         // 8-10. One object per frame. The lists are re-measured each time: items may go while this runs.
         for (std::size_t i = 0; i < gameData.vehiclesLoad.size(); ++i)
@@ -741,7 +876,8 @@ engine::Routine FarmManager::SaveRoutine()
                 if (auto* face = g->GetComponent<ISavedVehicle>())
                     face->CaptureRecord(rec);
             }
-            co_await engine::NextFrame{};
+            if (SpreadOverFrames())
+                co_await engine::NextFrame{};
         }
         advance();
         for (std::size_t i = 0; i < gameData.traillersLoad.size(); ++i)
@@ -753,14 +889,16 @@ engine::Routine FarmManager::SaveRoutine()
                 if (auto* face = g->GetComponent<ISavedImplement>())
                     face->CaptureRecord(rec);
             }
-            co_await engine::NextFrame{};
+            if (SpreadOverFrames())
+                co_await engine::NextFrame{};
         }
         advance();
         for (std::size_t i = 0; i < gameData.foodsLoad.size(); ++i)
         {
             if (engine::GameObject* g = i < foodsLoadeds.size() ? foodsLoadeds[i].get() : nullptr)
                 SetPose(*g, gameData.foodsLoad[i].position, gameData.foodsLoad[i].rotation);
-            co_await engine::NextFrame{};
+            if (SpreadOverFrames())
+                co_await engine::NextFrame{};
         }
         advance();
 
@@ -792,7 +930,8 @@ engine::Routine FarmManager::SaveRoutine()
                 rec.GUID = guid;
                 rec.seedTypes = contents;
                 gameData.siloStats.push_back(std::move(rec));
-                co_await engine::NextFrame{};
+                if (SpreadOverFrames())
+                    co_await engine::NextFrame{};
             }
         }
 
@@ -841,36 +980,47 @@ engine::Routine FarmManager::SaveRoutine()
                     return true;
                 };
                 while (!chunk())
-                    co_await engine::NextFrame{};
+                    if (SpreadOverFrames())
+                        co_await engine::NextFrame{};
             }
-            co_await engine::NextFrame{};
+            if (SpreadOverFrames())
+                co_await engine::NextFrame{};
         }
-        engine::Json document = engine::Json::object();
-        document[GameData::kKey] = std::move(tree);
-        std::future<bool> writing =
-            std::async(std::launch::async,
-                       [path = GameData::FilePath(MapFolderName()), doc = std::move(document)]() mutable
-                       {
-                           // Taken out of the task so the tree is freed here, not by the frame that reads the result.
-                           const engine::Json local = std::move(doc);
-                           return engine::JsonFile::Write(path, local);
-                       });
-        co_await engine::WaitUntil(
-            [&writing]
-            {
-                // While quitting, frames may run far faster than the disk; the last save must not be cut off.
-                // A lockstep run ends the write in this frame, so its replay ends it on the same one.
-                engine::Runtime* rt = engine::Runtime::Current();
-                if (rt && (rt->quitting() || rt->options().lockstep))
-                    writing.wait();
-                return writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-            });
-        const bool written = writing.get();
+        bool written = false;
+        if (!saveRefusal_.empty())
+            engine::Log::Warning("Game state not saved: " + saveRefusal_);
+        else
+        {
+            engine::Json document = engine::Json::object();
+            document[GameData::kKey] = std::move(tree);
+            std::future<bool> writing =
+                std::async(std::launch::async,
+                           [path = GameData::FilePath(MapFolderName()), doc = std::move(document)]() mutable
+                           {
+                               // Taken out of the task so the tree is freed here, not by the frame that reads the
+                               // result.
+                               const engine::Json local = std::move(doc);
+                               return engine::JsonFile::Write(path, local);
+                           });
+            co_await engine::WaitUntil(
+                [&writing]
+                {
+                    // While quitting, frames may run far faster than the disk; the last save must not be cut off.
+                    // A lockstep run ends the write in this frame, so its replay ends it on the same one.
+                    engine::Runtime* rt = engine::Runtime::Current();
+                    if (rt && (rt->quitting() || rt->options().lockstep))
+                        writing.wait();
+                    return writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                });
+            written = writing.get();
+        }
 
         // 15.
         saveProgress = 1.0f;
         if (written)
             engine::Toast::Show("Jogo salvo com sucesso!");
+        else if (!saveRefusal_.empty())
+            engine::Toast::Show("<color=red>" + saveRefusal_ + "</color>");
         else
             engine::Toast::Show("<color=red>Não foi possível salvar o jogo!</color>");
         isSaving = saveAgain_;

@@ -79,6 +79,10 @@ class FarmManager : public engine::Behaviour
     static std::string RowCropLabel(PlanterType mode);
     static std::string MirrorsLabel(bool on);
 
+    /// Why this session writes no game state (the save cannot be read, or another game holds the data
+    /// folder), shown on screen for as long as it holds; empty when saves go ahead.
+    const std::string& saveRefusal() const { return saveRefusal_; }
+
   protected:
     void Awake() override;
     void Start() override;
@@ -99,6 +103,11 @@ class FarmManager : public engine::Behaviour
     std::vector<engine::Ref<engine::GameObject>>* LiveList(ProductKind kind);
 
     void LoadGame();
+    void StartNewMap();
+    /// Keeps the file as it was beside the save when the load could not take all of it.
+    void KeepDroppedParts(const std::string& file, const engine::ReadContext& ctx, int renewed);
+    /// Later records that repeat an earlier record's GUID get new ones; the count changed.
+    int RenewDuplicateGuids();
     void RestoreTree();
     void RestoreSilos();
     void RestoreClock(bool fromFile);
@@ -119,6 +128,7 @@ class FarmManager : public engine::Behaviour
     std::optional<std::string> SiloGuidFor(const ISavedSilo& silo, std::vector<SiloStats>& remembered,
                                            std::vector<bool>& used, const std::vector<std::string>& given);
 
+    std::string saveRefusal_;
     engine::RoutineHandle saveRun_;
     bool saveAgain_ = false;
     int saveStep_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/content/RefCodec.h"
 
+#include <limits>
+
 #include "engine/runtime/Log.h"
 
 namespace engine
@@ -63,10 +65,13 @@ void Codec<Variant>::Read(const Json& in, Variant& v, ReadContext& ctx)
         v = Variant();
     else if (in.is_boolean())
         v = Variant(in.get<bool>());
-    else if (in.is_number_integer())
-        v = Variant(in.get<int>());
+    else if (in.is_number_integer() && in.get<long long>() >= std::numeric_limits<int>::min() &&
+             in.get<long long>() <= std::numeric_limits<int>::max())
+        v = Variant(static_cast<int>(in.get<long long>()));
+    else if (float f = 0.0f; in.is_number() && ReadFloat(in, f))
+        v = Variant(f);
     else if (in.is_number())
-        v = Variant(in.get<float>());
+        ctx.Warn("expected a number a float holds, got " + in.dump());
     else if (in.is_string())
         v = Variant(in.get<std::string>());
     else if (in.is_object() && in.contains("object"))
@@ -119,7 +124,14 @@ void Codec<PersistentEvent>::Read(const Json& in, PersistentEvent& e, ReadContex
         GameObject* g = ResolveRefObject(j["target"], ctx, type);
         l.targetPath = j["target"].is_string() ? j["target"].get<std::string>() : j["target"].dump();
         l.target = g;
-        l.component = j.value("component", type);
+        l.component = type;
+        if (j.contains("component"))
+        {
+            if (j["component"].is_string())
+                l.component = j["component"].get<std::string>();
+            else
+                ctx.Warn("the component must be text, got " + j["component"].dump());
+        }
         l.method = j["method"].get<std::string>();
         if (j.contains("arg"))
             Codec<Variant>::Read(j["arg"], l.argument, ctx);

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "engine/content/SceneLoader.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -104,13 +106,23 @@ std::shared_ptr<Json> Resources::ReadJson(const std::string& path)
     std::string full = Resolve(path, ".json");
     if (full.empty())
         return nullptr;
-    std::ifstream in(full);
+    std::ifstream in(full, std::ios::binary);
     if (!in)
-        return nullptr;
-    auto j = std::make_shared<Json>(Json::parse(in, nullptr, false, true));
-    if (j->is_discarded())
     {
-        Log::Error(full + ": not valid JSON");
+        Log::Error("Cannot read " + full);
+        return nullptr;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+    {
+        Log::Error("Cannot read " + full);
+        return nullptr;
+    }
+    auto j = std::make_shared<Json>();
+    std::string error;
+    if (!JsonText::Parse(text, *j, error, true))
+    {
+        Log::Error(full + " (" + path + "): not valid JSON: " + error);
         return nullptr;
     }
     jsonCache()[path] = j;

@@ -56,7 +56,8 @@ class Builder
         }
         else
         {
-            g = scene_.CreateGameObject(obj.value("name", std::string("GameObject")), parent);
+            const bool named = obj.contains("name") && obj["name"].is_string();
+            g = scene_.CreateGameObject(named ? obj["name"].get<std::string>() : std::string("GameObject"), parent);
         }
         if (!root)
             root = g;
@@ -73,7 +74,12 @@ class Builder
         if (obj.contains("overrides") && obj["overrides"].is_array())
             for (const Json& o : obj["overrides"])
             {
-                std::string type = o.value("type", std::string());
+                if (!o.is_object() || !o.contains("type") || !o["type"].is_string())
+                {
+                    Warn("object '" + g->name() + "': an override needs a \"type\"");
+                    continue;
+                }
+                const std::string type = o["type"].get<std::string>();
                 Component* c = g->GetComponentByTypeName(type);
                 if (!c)
                 {
@@ -167,8 +173,13 @@ class Builder
             if (!ok)
                 Warn("object '" + g.name() + "': unknown key '" + it.key() + "'");
         }
-        if (obj.contains("name") && obj["name"].is_string())
-            g.SetName(obj["name"].get<std::string>());
+        if (obj.contains("name"))
+        {
+            if (obj["name"].is_string())
+                g.SetName(obj["name"].get<std::string>());
+            else
+                Warn("object '" + g.name() + "': the name must be text, got " + obj["name"].dump());
+        }
         if (obj.contains("tag"))
             Codec<std::string>::Read(obj["tag"], g.tag, ctx);
         if (obj.contains("layer"))
@@ -182,8 +193,8 @@ class Builder
                 else
                     g.layer = n;
             }
-            else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32)
-                g.layer = l.get<int>();
+            else if (l.is_number_integer() && l.get<long long>() >= 0 && l.get<long long>() < 32)
+                g.layer = static_cast<int>(l.get<long long>());
             else
                 Warn("object '" + g.name() + "': bad layer " + l.dump());
         }
@@ -302,10 +313,18 @@ bool LoadSceneFile(Scene& scene, const std::string& file)
     std::vector<std::shared_ptr<Json>> keep;
     CollectObjects(*doc, objects, file, keep, 0);
     scene.OpenBatch();
-    Builder b(scene, file, nullptr);
-    for (const Json* o : objects)
-        b.Build(*o, nullptr, nullptr, 0);
-    b.ReadAllFields();
+    try
+    {
+        Builder b(scene, file, nullptr);
+        for (const Json* o : objects)
+            b.Build(*o, nullptr, nullptr, 0);
+        b.ReadAllFields();
+    }
+    catch (const std::exception& e)
+    {
+        // A value of a kind no check above foresaw: what was built stays, the rest of the file is skipped.
+        Log::Error("Scene file '" + file + "' has a bad value (" + e.what() + "); the rest of it is skipped");
+    }
     scene.CloseBatch();
     Log::Info("Scene '" + scene.name() + "' loaded: " + std::to_string(scene.objects().size()) + " objects");
     return true;
@@ -315,9 +334,17 @@ GameObject* BuildObject(Scene& scene, const Json& tree, Transform* parent, const
                         const std::vector<std::shared_ptr<Asset>>* sharedAssets)
 {
     scene.OpenBatch();
-    Builder b(scene, file, sharedAssets);
-    GameObject* g = b.Build(tree, parent, nullptr, 0);
-    b.ReadAllFields();
+    GameObject* g = nullptr;
+    try
+    {
+        Builder b(scene, file, sharedAssets);
+        g = b.Build(tree, parent, nullptr, 0);
+        b.ReadAllFields();
+    }
+    catch (const std::exception& e)
+    {
+        Log::Error(file + ": bad value (" + e.what() + "); the object is left as far as it was built");
+    }
     scene.CloseBatch();
     return g;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/input/InputModule.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/runtime/Log.h"
 
 namespace engine
@@ -557,6 +558,27 @@ struct AssetReader
 
     void Warn(const std::string& what) const { Log::Warning("Input: " + source + ": " + where + ": " + what); }
 
+    /// The text under key, or fallback when it is absent or (with a warning) not text.
+    std::string Text(const nlohmann::json& j, const char* key, const std::string& fallback) const
+    {
+        if (!j.contains(key))
+            return fallback;
+        if (j[key].is_string())
+            return j[key].get<std::string>();
+        Warn(std::string(key) + " must be text, got " + j[key].dump() + "; \"" + fallback + "\" used");
+        return fallback;
+    }
+
+    bool Flag(const nlohmann::json& j, const char* key, bool fallback) const
+    {
+        if (!j.contains(key))
+            return fallback;
+        if (j[key].is_boolean())
+            return j[key].get<bool>();
+        Warn(std::string(key) + " must be true or false, got " + j[key].dump());
+        return fallback;
+    }
+
     std::vector<InputProcessor> Processors(const nlohmann::json& j) const
     {
         if (!j.contains("processors"))
@@ -623,8 +645,8 @@ struct AssetReader
                 b.control.part == InputControlPath::Part::Whole && IsVectorElement(b.control.device, b.control.element);
             return b;
         }
-        std::string composite = j.value("composite", std::string());
-        std::string mode = j.value("mode", std::string("DigitalNormalized"));
+        std::string composite = Text(j, "composite", std::string());
+        std::string mode = Text(j, "mode", "DigitalNormalized");
         if (mode == "Analog")
             b.mode = InputBinding::Mode::Analog;
         else if (mode == "Digital")
@@ -682,57 +704,71 @@ std::shared_ptr<InputActionAsset> InputActionAsset::Load(const std::string& path
 
 std::shared_ptr<InputActionAsset> InputActionAsset::FromJson(const nlohmann::json& json, const std::string& source)
 {
-    if (!json.is_object() || !json.contains("maps") || !json["maps"].is_array())
+    // The checks above cover the file's known keys; anything else they missed still only loses this file.
+    try
     {
-        Log::Warning("Input: " + source + ": an action set needs a \"maps\" list");
-        return nullptr;
-    }
-    auto asset = std::make_shared<InputActionAsset>();
-    asset->name = json.value("name", source);
-    AssetReader reader{source, {}};
-    for (const auto& jm : json["maps"])
-    {
-        if (!jm.is_object() || !jm.contains("name") || !jm["name"].is_string())
+        if (!json.is_object() || !json.contains("maps") || !json["maps"].is_array())
         {
-            reader.where = "maps";
-            reader.Warn("a map needs a name; skipped");
-            continue;
+            Log::Warning("Input: " + source + ": an action set needs a \"maps\" list");
+            return nullptr;
         }
-        auto& map = asset->maps_.emplace_back(std::make_unique<InputActionMap>(jm["name"].get<std::string>()));
-        if (!jm.contains("actions") || !jm["actions"].is_array())
-            continue;
-        for (const auto& ja : jm["actions"])
+        auto asset = std::make_shared<InputActionAsset>();
+        AssetReader reader{source, {}};
+        asset->name = reader.Text(json, "name", source);
+        for (const auto& jm : json["maps"])
         {
-            reader.where = map->name();
-            if (!ja.is_object() || !ja.contains("name") || !ja["name"].is_string())
+            if (!jm.is_object() || !jm.contains("name") || !jm["name"].is_string())
             {
-                reader.Warn("an action needs a name; skipped");
+                reader.where = "maps";
+                reader.Warn("a map needs a name; skipped");
                 continue;
             }
-            InputAction& a = map->AddAction(ja["name"].get<std::string>());
-            reader.where = map->name() + "/" + a.name;
-            std::string type = ja.value("type", std::string("Button"));
-            a.type = type == "Value"         ? InputActionType::Value
-                     : type == "PassThrough" ? InputActionType::PassThrough
-                                             : InputActionType::Button;
-            if (type != "Value" && type != "PassThrough" && type != "Button")
-                reader.Warn("unknown action type " + type + "; Button used");
-            std::string kind =
-                ja.value("valueKind", std::string(a.type == InputActionType::Button ? "Button" : "Axis"));
-            a.valueKind = kind == "Vector2" ? InputValueKind::Vector2
-                          : kind == "Axis"  ? InputValueKind::Axis
-                                            : InputValueKind::Button;
-            a.initialStateCheck = ja.value("initialStateCheck", false);
-            if (ja.contains("pressPoint") && ja["pressPoint"].is_number())
-                a.pressPoint = std::clamp(ja["pressPoint"].get<float>(), 0.001f, 1.0f);
-            if (!ja.contains("bindings") || !ja["bindings"].is_array())
+            auto& map = asset->maps_.emplace_back(std::make_unique<InputActionMap>(jm["name"].get<std::string>()));
+            if (!jm.contains("actions") || !jm["actions"].is_array())
                 continue;
-            for (const auto& jb : ja["bindings"])
-                if (auto b = reader.Binding(jb))
-                    a.bindings.push_back(std::move(*b));
+            for (const auto& ja : jm["actions"])
+            {
+                reader.where = map->name();
+                if (!ja.is_object() || !ja.contains("name") || !ja["name"].is_string())
+                {
+                    reader.Warn("an action needs a name; skipped");
+                    continue;
+                }
+                InputAction& a = map->AddAction(ja["name"].get<std::string>());
+                reader.where = map->name() + "/" + a.name;
+                std::string type = reader.Text(ja, "type", "Button");
+                a.type = type == "Value"         ? InputActionType::Value
+                         : type == "PassThrough" ? InputActionType::PassThrough
+                                                 : InputActionType::Button;
+                if (type != "Value" && type != "PassThrough" && type != "Button")
+                    reader.Warn("unknown action type " + type + "; Button used");
+                std::string kind = reader.Text(ja, "valueKind", a.type == InputActionType::Button ? "Button" : "Axis");
+                a.valueKind = kind == "Vector2" ? InputValueKind::Vector2
+                              : kind == "Axis"  ? InputValueKind::Axis
+                                                : InputValueKind::Button;
+                a.initialStateCheck = reader.Flag(ja, "initialStateCheck", false);
+                if (ja.contains("pressPoint"))
+                {
+                    double d = 0;
+                    if (ReadNumber(ja["pressPoint"], d))
+                        a.pressPoint = static_cast<float>(std::clamp(d, 0.001, 1.0));
+                    else
+                        reader.Warn("pressPoint must be a number, got " + ja["pressPoint"].dump());
+                }
+                if (!ja.contains("bindings") || !ja["bindings"].is_array())
+                    continue;
+                for (const auto& jb : ja["bindings"])
+                    if (auto b = reader.Binding(jb))
+                        a.bindings.push_back(std::move(*b));
+            }
         }
+        return asset;
     }
-    return asset;
+    catch (const std::exception& e)
+    {
+        Log::Warning("Input: " + source + ": bad value (" + e.what() + "); the action set is not used");
+        return nullptr;
+    }
 }
 
 InputActionMap* InputActionAsset::FindActionMap(const std::string& name)

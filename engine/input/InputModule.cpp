@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/input/InputActions.h"
+#include "engine/reflect/JsonText.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/Screen.h"
@@ -422,8 +423,9 @@ bool InputModule::StartReplay(const std::string& path)
         ++lineNo;
         if (text.find_first_not_of(" \t\r") == std::string::npos)
             continue;
-        nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
-        const bool isObject = !line.is_discarded() && line.is_object();
+        nlohmann::json line;
+        std::string parseError;
+        const bool isObject = JsonText::Parse(text, line, parseError) && line.is_object();
         std::string error;
         if (first && isObject && line.contains("session"))
         {
@@ -466,10 +468,10 @@ bool InputModule::StartReplay(const std::string& path)
         }
         std::uint64_t frame = 0;
         std::optional<InputEvent> e;
-        if (line.is_discarded())
-            error = "not JSON";
-        else
+        if (parseError.empty())
             e = InputEvent::FromJson(line, frame, error);
+        else
+            error = parseError;
         if (!e)
         {
             Log::Warning("Input: replay " + path + " line " + std::to_string(lineNo) + " skipped: " + error);

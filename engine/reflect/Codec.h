@@ -23,8 +23,10 @@ namespace engine
 Json FloatJson(float v);
 /// "[i]", the path segment of a list element in log lines.
 std::string IndexSegment(std::size_t i);
-/// Reads a number (or a numeric string); false when the value is not one.
+/// Reads a finite number (or a numeric string); false when the value is not one ("nan" and "inf" are not).
 bool ReadNumber(const Json& in, double& out);
+/// Reads a finite number that a float holds; false otherwise.
+bool ReadFloat(const Json& in, float& out);
 
 namespace detail
 {
@@ -83,10 +85,18 @@ template <class T> struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>
     }
     static void Read(const Json& in, T& v, ReadContext& ctx)
     {
-        double d = 0;
-        if (!ReadNumber(in, d))
-            return ctx.Warn("expected a number");
-        v = static_cast<T>(d);
+        if constexpr (std::is_same_v<T, float>)
+        {
+            if (!ReadFloat(in, v))
+                ctx.Warn("expected a finite number, got " + in.dump());
+        }
+        else
+        {
+            double d = 0;
+            if (!ReadNumber(in, d))
+                return ctx.Warn("expected a finite number, got " + in.dump());
+            v = static_cast<T>(d);
+        }
     }
 };
 
@@ -336,7 +346,14 @@ template <class M> struct MapCodec
                 ctx.path.push_back(IndexSegment(i));
                 K k{};
                 V v{};
+                const int before = ctx.warnings;
                 Codec<K>::Read(pair["key"], k, ctx);
+                if (ctx.warnings != before)
+                {
+                    // A key that did not read would land on the default key and merge into another entry.
+                    ctx.path.pop_back();
+                    continue;
+                }
                 if (pair.contains("value"))
                     Codec<V>::Read(pair["value"], v, ctx);
                 m.insert_or_assign(std::move(k), std::move(v));

@@ -7,25 +7,31 @@
 
 namespace engine
 {
+std::string ReadContext::PathText() const
+{
+    std::string w;
+    for (std::size_t i = 0; i < path.size(); ++i)
+    {
+        if (i > 0 && (path[i].empty() || path[i][0] != '['))
+            w += '.';
+        w += path[i];
+    }
+    return w;
+}
+
 std::string ReadContext::Where() const
 {
     std::string w = file.empty() ? std::string("(data)") : file;
     if (!path.empty())
-    {
-        w += ": ";
-        for (std::size_t i = 0; i < path.size(); ++i)
-        {
-            if (i > 0 && path[i][0] != '[')
-                w += '.';
-            w += path[i];
-        }
-    }
+        w += ": " + PathText();
     return w;
 }
 
 void ReadContext::Warn(const std::string& message)
 {
     ++warnings;
+    if (dropped.size() < kMaxDropped)
+        dropped.push_back(PathText());
     Log::Warning(Where() + ": " + message);
 }
 
@@ -158,18 +164,32 @@ Json FloatJson(float v)
 
 bool ReadNumber(const Json& in, double& out)
 {
+    double d = 0;
     if (in.is_number())
-    {
-        out = in.get<double>();
-        return true;
-    }
-    if (in.is_string())
+        d = in.get<double>();
+    else if (in.is_string())
     {
         const std::string& s = in.get_ref<const std::string&>();
-        auto res = std::from_chars(s.data(), s.data() + s.size(), out);
-        return res.ec == std::errc() && res.ptr == s.data() + s.size();
+        auto res = std::from_chars(s.data(), s.data() + s.size(), d);
+        if (res.ec != std::errc() || res.ptr != s.data() + s.size())
+            return false;
     }
-    return false;
+    else
+        return false;
+    // "nan" and "inf" are no amount of anything: a field refuses them and keeps its value.
+    if (!std::isfinite(d))
+        return false;
+    out = d;
+    return true;
+}
+
+bool ReadFloat(const Json& in, float& out)
+{
+    double d = 0;
+    if (!ReadNumber(in, d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(d);
+    return true;
 }
 
 bool ReadFloats(const Json& in, float* out, int n, const char* const* keys, ReadContext& ctx)
@@ -183,30 +203,21 @@ bool ReadFloats(const Json& in, float* out, int n, const char* const* keys, Read
             return false;
         }
         for (int i = 0; i < n; ++i)
-        {
-            double d;
-            if (!ReadNumber(in[static_cast<std::size_t>(i)], d))
+            if (!ReadFloat(in[static_cast<std::size_t>(i)], tmp[i]))
             {
-                ctx.Warn("expected numbers");
+                ctx.Warn("expected finite numbers, got " + in.dump());
                 return false;
             }
-            tmp[i] = static_cast<float>(d);
-        }
     }
     else if (in.is_object())
     {
         for (int i = 0; i < n; ++i)
         {
             tmp[i] = out[i];
-            if (in.contains(keys[i]))
+            if (in.contains(keys[i]) && !ReadFloat(in[keys[i]], tmp[i]))
             {
-                double d;
-                if (!ReadNumber(in[keys[i]], d))
-                {
-                    ctx.Warn(std::string("expected a number for ") + keys[i]);
-                    return false;
-                }
-                tmp[i] = static_cast<float>(d);
+                ctx.Warn(std::string("expected a finite number for ") + keys[i]);
+                return false;
             }
         }
     }

@@ -32,10 +32,15 @@ struct ReadContext
     /// When set, assets written as {"$asset": n} are taken from this table (copies of live objects).
     const std::vector<std::shared_ptr<Asset>>* sharedAssets = nullptr;
     int warnings = 0;
+    /// The field paths that warned ("playerData.wallet.currency"), in order, at most kMaxDropped of them.
+    std::vector<std::string> dropped;
+    static constexpr std::size_t kMaxDropped = 32;
 
     /// One log line naming the file and the field.
     void Warn(const std::string& message);
     std::string Where() const;
+    /// The field path alone, without the file.
+    std::string PathText() const;
 };
 
 /// How a value is being written; references to objects become paths through objectPath.

@@ -134,7 +134,7 @@ void Runtime::Step(float frameSeconds)
     scenes_->ProcessPending();
 }
 
-void Runtime::Quit(float frameSeconds, float maxSeconds)
+void Runtime::Quit(float frameSeconds, float maxIdleSeconds)
 {
     if (quitting_)
         return;
@@ -152,15 +152,25 @@ void Runtime::Quit(float frameSeconds, float maxSeconds)
             if (Component* c = ref.get())
                 Hooks::OnApplicationQuit(*c);
     }
-    // Work that holds the quit (a full save) runs to its end before the process goes.
-    float waited = 0.0f;
-    while (quitHolds_ > 0 && waited < maxSeconds)
+    // Work that holds the quit (a full save) runs to its end before the process goes, however long it
+    // takes, as long as it moves on; only a holder stuck for maxIdleSeconds of frames lets the quit go.
+    float idle = 0.0f;
+    unsigned long seen = quitProgress_;
+    int holds = quitHolds_;
+    while (quitHolds_ > 0 && idle < maxIdleSeconds)
     {
         Step(frameSeconds);
-        waited += frameSeconds;
+        idle += frameSeconds;
+        if (quitProgress_ != seen || quitHolds_ != holds)
+        {
+            idle = 0.0f;
+            seen = quitProgress_;
+            holds = quitHolds_;
+        }
     }
     if (quitHolds_ > 0)
-        Log::Error("Quit went ahead with work still holding it after " + std::to_string(maxSeconds) + " s");
+        Log::Error("Quit went ahead with work still holding it: nothing moved on for " +
+                   std::to_string(static_cast<int>(maxIdleSeconds)) + " s");
 }
 
 void Runtime::SetFocus(bool focused)

@@ -56,8 +56,9 @@ class Runtime
     void Step(float frameSeconds);
 
     /// Starts the quit path: OnApplicationQuit on every component, then frames go on while anything
-    /// holds the quit (a save in progress), at most maxSeconds of frames; then the scene unloads.
-    void Quit(float frameSeconds = 1.0f / 60.0f, float maxSeconds = 120.0f);
+    /// holds the quit (a save in progress). There is no limit while the holders move on; the quit goes
+    /// ahead only after maxIdleSeconds of frames in which none of them reported progress.
+    void Quit(float frameSeconds = 1.0f / 60.0f, float maxIdleSeconds = 120.0f);
     bool quitting() const { return quitting_; }
     /// Something that must finish before the process may end (a full save) holds the quit.
     void HoldQuit() { ++quitHolds_; }
@@ -67,6 +68,8 @@ class Runtime
             --quitHolds_;
     }
     int quitHolds() const { return quitHolds_; }
+    /// A holder tells the quit it moved on (one more record written), so the quit keeps waiting.
+    void NoteQuitProgress() { ++quitProgress_; }
     /// Asked for by game code (a quit button) or the window; the app loop then calls Quit.
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -97,5 +100,6 @@ class Runtime
     bool quitting_ = false;
     bool quitRequested_ = false;
     int quitHolds_ = 0;
+    unsigned long quitProgress_ = 0;
 };
 } // namespace engine

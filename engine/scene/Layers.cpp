@@ -2,9 +2,11 @@
 
 #include <array>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/JsonText.h"
 #include "engine/runtime/Log.h"
 
 namespace engine
@@ -90,10 +92,13 @@ void Layers::LoadFile(const std::string& path)
         Log::Warning(path + ": no layer file; built-in layers only");
         return;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object())
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    nlohmann::json j;
+    std::string error;
+    if (!JsonText::Parse(text, j, error) || !j.is_object())
     {
-        Log::Warning(path + ": not a layer file; built-in layers only");
+        Log::Warning(path + ": not a layer file (" + (error.empty() ? "not an object" : error) +
+                     "); built-in layers only");
         return;
     }
     if (j.contains("layers") && j["layers"].is_object())

@@ -37,7 +37,8 @@ bool SaveState(PrefsState& s)
         Log::Error("Preferences not saved: " + s.file.string() + " exists but cannot be read");
         return false;
     }
-    if (!JsonFile::Write(s.file, s.values, true))
+    // Compact: a pretty file of a deeply nested value grows many times over its own size.
+    if (!JsonFile::Write(s.file, s.values))
         return false;
     s.dirty = false;
     return true;

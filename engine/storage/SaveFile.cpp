@@ -37,14 +37,23 @@ bool SaveFile::SaveJson(const std::string& file, const std::string& key, const J
 
 bool SaveFile::LoadJson(const std::string& file, const std::string& key, Json& out)
 {
+    return ReadKey(file, key, out) == JsonFile::Status::Ok;
+}
+
+JsonFile::Status SaveFile::ReadKey(const std::string& file, const std::string& key, Json& out)
+{
+    auto path = Paths::ResolveDataFile(file);
+    if (!path)
+        return JsonFile::Status::Unreadable;
     Json doc;
-    if (!ReadDocument(file, doc))
-        return false;
+    JsonFile::Status status = JsonFile::Read(*path, doc);
+    if (status != JsonFile::Status::Ok)
+        return status;
     auto it = doc.find(key);
     if (it == doc.end())
-        return false;
+        return JsonFile::Status::Absent;
     out = std::move(*it);
-    return true;
+    return JsonFile::Status::Ok;
 }
 
 bool SaveFile::KeyExists(const std::string& file, const std::string& key)

@@ -5,6 +5,7 @@
 
 #include "engine/reflect/TypeInfo.h"
 #include "engine/runtime/Log.h"
+#include "engine/storage/JsonFile.h"
 
 namespace engine
 {
@@ -53,6 +54,10 @@ class SaveFile
 
     static bool SaveJson(const std::string& file, const std::string& key, const Json& value);
     static bool LoadJson(const std::string& file, const std::string& key, Json& out);
+    /// One read of the file for one key: Ok with the value, Absent when the file or the key is not there (or
+    /// the file was damaged and moved aside), Unreadable when the file is there but cannot be read, or
+    /// is refused as outside the data folder.
+    static JsonFile::Status ReadKey(const std::string& file, const std::string& key, Json& out);
 
     static bool KeyExists(const std::string& file, const std::string& key);
     static bool FileExists(const std::string& file);
