@@ -11,61 +11,14 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-GameData LargeFarm()
-{
-    GameData d;
-    auto place = [](int i) { return engine::Vector3{static_cast<float>(i % 40) * 4.0f, 0.5f, (i / 40) * 6.0f}; };
-    for (int i = 0; i < 200; ++i)
-    {
-        VehicleLoad v;
-        v.prefabName = i % 10 == 0 ? "Combine" : "Tractor";
-        v.category = "Vehicles";
-        v.position = place(i);
-        v.fuel = 40.0f;
-        v.Guid = "v" + std::to_string(i);
-        v.seedType_Harvest = i % 10 == 0 ? fakes::Seed("Milho", 1200.0f, 80.0f) : nullptr;
-        d.vehiclesLoad.push_back(v);
-        TrailerLoad t;
-        t.prefabName = "Trailer";
-        t.category = "Implements";
-        t.position = place(i + 200);
-        t.seedType = fakes::Seed("Soja", 3000.0f, 75.0f);
-        t.Guid = "t" + std::to_string(i);
-        d.traillersLoad.push_back(t);
-    }
-    for (int i = 0; i < 500; ++i)
-    {
-        FoodLoad f;
-        f.prefabName = "Feed";
-        f.category = "Food";
-        f.position = place(i + 400);
-        f.foodStats = std::make_shared<FoodStats>();
-        f.foodStats->foodAmount = 25;
-        f.Guid = "f" + std::to_string(i);
-        d.foodsLoad.push_back(f);
-    }
-    d.playerData->wallet = std::make_shared<Wallet>();
-    return d;
-}
-
-void AddSilos(fakes::Farm& farm)
-{
-    for (int i = 0; i < 50; ++i)
-    {
-        auto* silo = farm.AddSilo("Silo " + std::to_string(i))->GetComponent<fakes::FakeSilo>();
-        silo->contents->push_back(fakes::Seed("Milho", 10000.0f + static_cast<float>(i), 60.0f));
-        silo->contents->push_back(fakes::Seed("Trigo", 500.0f, 70.0f));
-    }
-}
-
 /// One full save per iteration, stepped frame by frame.
 void BM_FullSaveLargeFarm(benchmark::State& state)
 {
     engine::testing::Harness h;
     SaveHooks::Get() = SaveHooks{};
     fakes::Farm farm(h);
-    AddSilos(farm);
-    engine::SaveFile::Save(fakes::Farm::File(), GameData::kKey, LargeFarm());
+    fakes::AddSilos(farm);
+    engine::SaveFile::Save(fakes::Farm::File(), GameData::kKey, fakes::LargeFarm());
     h.Step();
     FarmManager& fm = *farm.farm;
     double maxFrameMs = 0.0;
@@ -99,13 +52,13 @@ void BM_LoadLargeFarm(benchmark::State& state)
     SaveHooks::Get() = SaveHooks{};
     {
         fakes::Farm farm(h);
-        engine::SaveFile::Save(fakes::Farm::File(), GameData::kKey, LargeFarm());
+        engine::SaveFile::Save(fakes::Farm::File(), GameData::kKey, fakes::LargeFarm());
     }
     for (auto _ : state)
     {
         state.PauseTiming();
         fakes::Farm farm(h);
-        AddSilos(farm);
+        fakes::AddSilos(farm);
         state.ResumeTiming();
         h.Step();
         benchmark::DoNotOptimize(farm.farm->vehicles.size());

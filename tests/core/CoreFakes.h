@@ -281,4 +281,53 @@ inline std::shared_ptr<SeedType> Seed(const std::string& name, float stock, floa
     s->grainQuality = quality;
     return s;
 }
+/// The benchmarks' large farm: per scale, 200 vehicles, 200 implements and 500 food items.
+inline GameData LargeFarm(int scale = 1)
+{
+    GameData d;
+    auto place = [](int i) { return engine::Vector3{static_cast<float>(i % 40) * 4.0f, 0.5f, (i / 40) * 6.0f}; };
+    for (int i = 0; i < 200 * scale; ++i)
+    {
+        VehicleLoad v;
+        v.prefabName = i % 10 == 0 ? "Combine" : "Tractor";
+        v.category = "Vehicles";
+        v.position = place(i);
+        v.fuel = 40.0f;
+        v.Guid = "v" + std::to_string(i);
+        v.seedType_Harvest = i % 10 == 0 ? Seed("Milho", 1200.0f, 80.0f) : nullptr;
+        d.vehiclesLoad.push_back(v);
+        TrailerLoad t;
+        t.prefabName = "Trailer";
+        t.category = "Implements";
+        t.position = place(i + 200 * scale);
+        t.seedType = Seed("Soja", 3000.0f, 75.0f);
+        t.Guid = "t" + std::to_string(i);
+        d.traillersLoad.push_back(t);
+    }
+    for (int i = 0; i < 500 * scale; ++i)
+    {
+        FoodLoad f;
+        f.prefabName = "Feed";
+        f.category = "Food";
+        f.position = place(i + 400 * scale);
+        f.foodStats = std::make_shared<FoodStats>();
+        f.foodStats->foodAmount = 25;
+        f.Guid = "f" + std::to_string(i);
+        d.foodsLoad.push_back(f);
+    }
+    d.playerData->wallet = std::make_shared<Wallet>();
+    return d;
+}
+
+/// 50 silos of two products each.
+inline void AddSilos(Farm& farm)
+{
+    for (int i = 0; i < 50; ++i)
+    {
+        auto* silo = farm.AddSilo("Silo " + std::to_string(i))->GetComponent<FakeSilo>();
+        silo->contents->push_back(Seed("Milho", 10000.0f + static_cast<float>(i), 60.0f));
+        silo->contents->push_back(Seed("Trigo", 500.0f, 70.0f));
+    }
+}
+
 } // namespace fakes

@@ -267,3 +267,47 @@ TEST_F(InputActionTest, BadBindingsAreLoggedAndSkipped)
     EXPECT_EQ(InputActionAsset::Load("input/NoSuchSet"), nullptr);
     EXPECT_EQ(InputActionAsset::FromJson(nlohmann::json::array(), "list.json"), nullptr);
 }
+
+TEST_F(InputActionTest, ValuesOfTheWrongKindAreNamedAndTheSetStillLoads)
+{
+    struct Case
+    {
+        const char* name;
+        const char* json;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a set name that is a number", R"({"name": 5, "maps": []})", "name must be text"},
+        {"an action type that is a number", R"({"maps": [{"name": "M", "actions": [{"name": "A", "type": 5}]}]})",
+         "type must be text"},
+        {"a value kind that is a list", R"({"maps": [{"name": "M", "actions": [{"name": "A", "valueKind": []}]}]})",
+         "valueKind must be text"},
+        {"a flag that is text", R"({"maps": [{"name": "M", "actions": [{"name": "A", "initialStateCheck": "yes"}]}]})",
+         "initialStateCheck must be true or false"},
+        {"a press point that is text", R"({"maps": [{"name": "M", "actions": [{"name": "A", "pressPoint": {}}]}]})",
+         "pressPoint must be a number"},
+        {"a composite that is a number",
+         R"({"maps": [{"name": "M", "actions": [{"name": "A", "bindings": [{"composite": 3}]}]}]})",
+         "composite must be text"},
+        {"a composite mode that is an object",
+         R"({"maps": [{"name": "M", "actions": [{"name": "A", "bindings": [{"composite": "1DAxis", "mode": {},
+            "positive": "Keyboard/W"}]}]}]})",
+         "mode must be text"},
+        {"processors that are a number",
+         R"({"maps": [{"name": "M", "actions": [{"name": "A", "bindings": [{"path": "Keyboard/W", "processors": 1}]}]}]})",
+         "processors must be text"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        h.ClearLog();
+        std::shared_ptr<InputActionAsset> loaded;
+        EXPECT_NO_THROW(loaded = InputActionAsset::FromJson(nlohmann::json::parse(c.json), "bad.json"));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(h.LogContains("bad.json")) << c.json;
+        EXPECT_TRUE(h.LogContains(c.logged)) << c.json;
+        loaded->Enable();
+        Frame(); // reading the set each frame holds no surprise either
+        loaded->Disable();
+    }
+}

@@ -104,3 +104,49 @@ TEST(FrameLoopTest, QuitTellsEveryComponentAndWaitsForHolders)
     EXPECT_EQ(static_cast<int>(Time::frameCount) - framesBefore, 10);
     EXPECT_EQ(h.runtime().quitHolds(), 0);
 }
+
+TEST(FrameLoopTest, QuitWaitsWithoutLimitWhileTheHolderMovesOnAndGivesUpOnlyWhenItStalls)
+{
+    // A holder that moves on each frame for `progressFrames` frames and then, if `release`, lets go.
+    struct Holder : RuntimeModule
+    {
+        int progressFrames = 0;
+        bool release = true;
+        int frames = 0;
+        void EndFrame() override
+        {
+            ++frames;
+            if (frames <= progressFrames)
+                Runtime::Current()->NoteQuitProgress();
+            if (release && frames == progressFrames)
+                Runtime::Current()->ReleaseQuit();
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        int progressFrames;
+        bool release;
+        int expectFrames; // frames the quit stepped
+        bool gaveUp;
+    };
+    // At 1/60 s a frame and a 2 s idle limit: 120 frames without progress end the wait.
+    const Case cases[] = {
+        {"long but moving", 20000, true, 20000, false},
+        {"stalls at once", 0, false, 120, true},
+        {"moves, then stalls", 500, false, 620, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        engine::testing::Harness h(Bare());
+        h.NewScene();
+        auto* holder = h.runtime().AddModule(std::make_unique<Holder>());
+        holder->progressFrames = c.progressFrames;
+        holder->release = c.release;
+        h.runtime().HoldQuit();
+        h.runtime().Quit(1.0f / 60.0f, 2.0f);
+        EXPECT_NEAR(holder->frames, c.expectFrames, 1);
+        EXPECT_EQ(h.LogContains("Quit went ahead"), c.gaveUp);
+    }
+}

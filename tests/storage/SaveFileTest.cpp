@@ -271,12 +271,12 @@ TEST_F(SaveFileTest, FailedWriteKeepsThePreviousFile)
     ASSERT_TRUE(SaveFile::Save("s.qxv", "money", 100));
     const std::string before = ReadText(Data("s.qxv"));
 
-    // The temporary file cannot be made (a folder holds its name; works even as root).
-    fs::create_directory(Data("s.qxv.tmp"));
-    EXPECT_FALSE(SaveFile::Save("s.qxv", "money", 200));
-    EXPECT_EQ(ReadText(Data("s.qxv")), before);
-    EXPECT_TRUE(Logged(engine::LogKind::Error, "s.qxv"));
-    fs::remove(Data("s.qxv.tmp"));
+    // The rename cannot replace the target (a folder with files holds its name; works even as root).
+    fs::create_directories(Data("busy/f"));
+    EXPECT_FALSE(engine::JsonFile::WriteAtomic(Data("busy"), "{}"));
+    EXPECT_TRUE(fs::exists(Data("busy/f")));
+    EXPECT_TRUE(Logged(engine::LogKind::Error, "the previous file is kept"));
+    fs::remove_all(Data("busy"));
 
     // The disk fills up half way through the write.
     rlimit old{};
