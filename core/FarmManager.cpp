@@ -1018,7 +1018,10 @@ engine::Routine FarmManager::SaveRoutine()
         // 15.
         saveProgress = 1.0f;
         if (written)
+        {
+            engine::Log::Info("Game state saved in " + GameData::FilePath(MapFolderName()));
             engine::Toast::Show("Jogo salvo com sucesso!");
+        }
         else if (!saveRefusal_.empty())
             engine::Toast::Show("<color=red>" + saveRefusal_ + "</color>");
         else
