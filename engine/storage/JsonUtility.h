@@ -2,6 +2,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/reflect/JsonText.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/runtime/Log.h"
 
@@ -35,10 +36,11 @@ class JsonUtility
     /// Reads the fields the text gives onto value; the others keep what they hold.
     template <class T> static void FromJsonOverwrite(const std::string& text, T& value)
     {
-        Json json = Json::parse(text, nullptr, false);
-        if (json.is_discarded())
+        Json json;
+        std::string error;
+        if (!JsonText::Parse(text, json, error))
         {
-            Log::Warning("Not valid JSON, the record keeps its values: " + Preview(text));
+            Log::Warning("Not valid JSON (" + error + "), the record keeps its values: " + Preview(text));
             return;
         }
         ReadContext ctx;
