@@ -46,16 +46,33 @@ fs::path Normal(const fs::path& p)
     return (ec ? p : abs).lexically_normal();
 }
 
-/// Writes that a killed run cut short leave "<name>....tmp" beside their target; with the folder held,
-/// none of them belongs to a write still under way.
+/// A temporary file of ours: "<name>.<process>-<n>.tmp", or "<name>.qxv.tmp" / "<name>.json.tmp" as older
+/// builds named them. Anything else that ends in ".tmp" is not ours to remove.
+bool IsOurTemporary(const fs::path& p)
+{
+    if (p.extension() != ".tmp")
+        return false;
+    const fs::path stem = p.stem();
+    if (stem.extension() == ".qxv" || stem.extension() == ".json")
+        return true;
+    const std::string tag = stem.extension().string(); // ".<process>-<n>"
+    const std::size_t dash = tag.find('-');
+    auto digits = [](const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == s.npos; };
+    return dash != std::string::npos && digits(tag.substr(1, dash - 1)) && digits(tag.substr(dash + 1));
+}
+
+/// Writes that a killed run cut short leave their temporary file beside the target; with the folder held,
+/// none of them belongs to a write still under way. Only the folder and its map folders are looked at.
 void RemoveLeftovers(const fs::path& folder)
 {
     std::error_code ec;
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
     for (; !ec && it != end; it.increment(ec))
     {
+        if (it.depth() >= 1)
+            it.disable_recursion_pending();
         const fs::path& p = it->path();
-        if (p.extension() != ".tmp" || !it->is_regular_file(ec) || it->is_symlink(ec))
+        if (it->is_symlink(ec) || !it->is_regular_file(ec) || !IsOurTemporary(p))
             continue;
         std::error_code rm;
         if (fs::remove(p, rm))

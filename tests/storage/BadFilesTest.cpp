@@ -192,8 +192,11 @@ TEST_F(BadFilesTest, HoldingTheFolderCleansLeftoversOfCutWrites)
     WriteText(Data("prefs.json.tmp"), "{");
     WriteText(Data("Mapa/GameData.qxv"), "{}");
     WriteText(Data("Mapa/notes.txt"), "kept");
+    WriteText(Data("Mapa/download.tmp"), "not ours");     // no name of ours: kept
+    WriteText(Data("Mapa/deeper/GameData.qxv.tmp"), "{"); // below the map folders: not looked at
     EXPECT_EQ(DataFolderLock::Acquire(dataDir_.string()), DataFolderLock::State::Held);
-    EXPECT_EQ(FilesIn(Data("Mapa")), (std::vector<std::string>{"GameData.qxv", "notes.txt"}));
+    EXPECT_EQ(FilesIn(Data("Mapa")), (std::vector<std::string>{"GameData.qxv", "deeper", "download.tmp", "notes.txt"}));
+    EXPECT_TRUE(fs::exists(Data("Mapa/deeper/GameData.qxv.tmp")));
     EXPECT_FALSE(fs::exists(Data("prefs.json.tmp")));
     EXPECT_TRUE(Logged(engine::LogKind::Log, "GameData.qxv.77-3.tmp"));
     EXPECT_TRUE(DataFolderLock::Notice().empty());
