@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/GameTypes.h"
+#include "core/RainEffect.h"
+#include "core/WeatherManager.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderModule.h"
+#include "engine/runtime/Screen.h"
+#include "engine/testing/Harness.h"
+
+using namespace engine;
+
+namespace
+{
+struct Look
+{
+    float light = 0;   // mean brightness of the whole picture
+    float skyBlue = 0; // how much bluer than red the top rows are
+};
+
+float Brightness(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+Look Measure(const Texture2D& t)
+{
+    Look look;
+    double sum = 0, blue = 0;
+    int n = 0;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x)
+            sum += Brightness(t.GetPixel(x, y));
+    look.light = static_cast<float>(sum / (t.width() * t.height()));
+    for (int y = t.height() - 40; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); x += 3, ++n)
+        {
+            Color c = t.GetPixel(x, y);
+            blue += c.b - c.r;
+        }
+    look.skyBlue = static_cast<float>(blue / n);
+    return look;
+}
+
+// Mean brightness change over the road ahead (the lower middle of the picture).
+float RoadChange(const Texture2D& a, const Texture2D& b)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < a.height() / 3; ++y)
+        for (int x = a.width() / 3; x < a.width() * 2 / 3; ++x, ++n)
+            sum += std::fabs(Brightness(a.GetPixel(x, y)) - Brightness(b.GetPixel(x, y)));
+    return static_cast<float>(sum / n);
+}
+} // namespace
+
+TEST(WeatherManagerLookTest, NoonOnARainyDayLooksRainyBesideADryNoon)
+{
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Screen::width = 640;
+    Screen::height = 360;
+    RegisterGameTypes();
+    engine::testing::HarnessOptions options;
+    options.headless = false;
+    engine::testing::Harness h(options);
+    auto* render = h.runtime().GetModule<RenderModule>();
+    ASSERT_TRUE(render && render->hasGpu()) << "no OpenGL context on SDL_VIDEODRIVER=offscreen";
+    ASSERT_TRUE(h.LoadScene("Duver Odov"));
+    h.Step(2);
+    WeatherManager* wm = WeatherManager::Instance.get();
+    ASSERT_NE(wm, nullptr);
+    ASSERT_TRUE(wm->_clouds) << "the map sets its cloud layer";
+    ASSERT_TRUE(wm->_terrainMaterial);
+    // Standing on the road by the farm lane, looking up the road.
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    cam->transform()->SetPositionAndRotation({-14, 1.8f, 2}, Quaternion::Euler(14, 0, 0));
+
+    auto shoot = [&](int day, float puddles, const std::string& name)
+    {
+        wm->hour = 12;
+        wm->minutes = 0;
+        wm->currentDay = day;
+        wm->RefreshClock();
+        // Puddles gather over minutes of rain; start from where a morning of rain leaves them.
+        wm->puddle = puddles * 4.0f;
+        wm->_terrainMaterial->SetFloat("_PuddleIntensity", puddles);
+        h.Step(12, 0.1f); // long enough for the first drops to fall past the camera
+        std::string file = h.dataDir() + "/" + name;
+        EXPECT_TRUE(render->SaveScreenshot(file));
+        if (const char* keep = std::getenv("LAVOURA_KEEP_SHOTS"))
+            std::filesystem::copy_file(file, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        return render->ReadFrame();
+    };
+    auto dry = shoot(0, 0.0f, "noon_dry.png");
+    ASSERT_EQ(wm->rainIntensity, 0.0f);
+    auto firstDrops = shoot(36, 0.0f, "noon_rain_before_puddles.png");
+    auto rainy = shoot(36, 1.0f, "noon_rain.png");
+    ASSERT_EQ(wm->rainIntensity, 1.0f);
+    auto* drops = wm->rainScript->GetComponent<ParticleSystem>();
+    ASSERT_NE(drops, nullptr);
+    EXPECT_GT(drops->particleCount(), 200) << "rain falls around the camera";
+    ASSERT_TRUE(dry && firstDrops && rainy);
+
+    Look d = Measure(*dry), r = Measure(*rainy);
+    EXPECT_LT(r.light, d.light * 0.8f) << "dry " << d.light << ", rain " << r.light;
+    EXPECT_LT(r.skyBlue, d.skyBlue - 0.1f) << "an overcast sky is grey: dry " << d.skyBlue << ", rain " << r.skyBlue;
+    float puddles = RoadChange(*firstDrops, *rainy);
+    EXPECT_GT(puddles, 0.08f) << "puddles change the road's look";
+}
