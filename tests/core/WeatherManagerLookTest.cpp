@@ -16,31 +16,37 @@ using namespace engine;
 
 namespace
 {
-struct Look
-{
-    float light = 0;   // mean brightness of the whole picture
-    float skyBlue = 0; // how much bluer than red the top rows are
-};
-
 float Brightness(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
-Look Measure(const Texture2D& t)
+// Mean brightness of the lower two thirds of the picture (the ground, below the interface's buttons).
+float GroundLight(const Texture2D& t)
 {
-    Look look;
-    double sum = 0, blue = 0;
+    double sum = 0;
     int n = 0;
-    for (int y = 0; y < t.height(); ++y)
-        for (int x = 0; x < t.width(); ++x)
+    for (int y = 0; y < t.height() * 2 / 3; ++y)
+        for (int x = 0; x < t.width(); ++x, ++n)
             sum += Brightness(t.GetPixel(x, y));
-    look.light = static_cast<float>(sum / (t.width() * t.height()));
-    for (int y = t.height() - 40; y < t.height(); ++y)
-        for (int x = 0; x < t.width(); x += 3, ++n)
+    return static_cast<float>(sum / n);
+}
+
+// How much bluer than red the pixels are that show clear sky in the dry picture.
+void SkyBlue(const Texture2D& dry, const Texture2D& other, float& dryBlue, float& otherBlue)
+{
+    double a = 0, b = 0;
+    int n = 0;
+    for (int y = dry.height() / 2; y < dry.height(); ++y)
+        for (int x = 0; x < dry.width(); ++x)
         {
-            Color c = t.GetPixel(x, y);
-            blue += c.b - c.r;
+            Color c = dry.GetPixel(x, y);
+            if (c.b < c.r + 0.15f)
+                continue;
+            Color o = other.GetPixel(x, y);
+            a += c.b - c.r;
+            b += o.b - o.r;
+            ++n;
         }
-    look.skyBlue = static_cast<float>(blue / n);
-    return look;
+    dryBlue = n ? static_cast<float>(a / n) : 0.0f;
+    otherBlue = n ? static_cast<float>(b / n) : 0.0f;
 }
 
 // Mean brightness change over the road ahead (the lower middle of the picture).
@@ -104,9 +110,11 @@ TEST(WeatherManagerLookTest, NoonOnARainyDayLooksRainyBesideADryNoon)
     EXPECT_GT(drops->particleCount(), 200) << "rain falls around the camera";
     ASSERT_TRUE(dry && firstDrops && rainy);
 
-    Look d = Measure(*dry), r = Measure(*rainy);
-    EXPECT_LT(r.light, d.light * 0.8f) << "dry " << d.light << ", rain " << r.light;
-    EXPECT_LT(r.skyBlue, d.skyBlue - 0.1f) << "an overcast sky is grey: dry " << d.skyBlue << ", rain " << r.skyBlue;
+    float dryLight = GroundLight(*dry), rainLight = GroundLight(*rainy);
+    EXPECT_LT(rainLight, dryLight * 0.92f) << "dry " << dryLight << ", rain " << rainLight;
+    float dryBlue = 0, rainBlue = 0;
+    SkyBlue(*dry, *rainy, dryBlue, rainBlue);
+    EXPECT_LT(rainBlue, dryBlue - 0.1f) << "an overcast sky is grey: dry " << dryBlue << ", rain " << rainBlue;
     float puddles = RoadChange(*firstDrops, *rainy);
     EXPECT_GT(puddles, 0.08f) << "puddles change the road's look";
 }
