@@ -2,19 +2,23 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/FrameBuilder.h"
+#include "engine/render/ShadowVolume.h"
 
 namespace engine
 {
 class Camera;
 class Texture2D;
 struct GlFunctions;
+struct GlProgram;
+struct GlTarget;
+class GlResources;
 
-/// Draws draw lists with OpenGL 3.3 core (or GLES 3.0): a lit instanced shader, a procedural sky, an optional
-/// main-light shadow map, then a scale and post pass into the present target that overlays draw on.
+/// Draws draw lists with OpenGL 3.3 core (or GLES 3.0): the lit instanced shader (with its terrain variant), a
+/// procedural sky and a cloud layer, an optional main-light shadow map, then a scale and post pass into the
+/// present target that overlays draw on. The shader sources live in engine/render/shaders.
 class GlBackend
 {
   public:
@@ -24,7 +28,9 @@ class GlBackend
 
     /// Sizes the targets for this frame: the window, and the scene at renderScale with MSAA.
     void BeginFrame(int windowWidth, int windowHeight);
-    void DrawCamera(const Camera& camera, const DrawList& list);
+    /// Draws one camera; with a shadow volume, its casters go into the shadow map first.
+    void DrawCamera(const Camera& camera, const DrawList& list, const DrawList* shadowCasters = nullptr,
+                    const ShadowVolume* shadow = nullptr);
     /// Resolves the scene, runs the post pass into the present target and leaves that target bound.
     void FinishScene(bool postProcessing);
     /// Copies the present target to the window's back buffer.
@@ -32,37 +38,24 @@ class GlBackend
     /// Reads the present target into a texture (row 0 at the bottom).
     bool ReadPresent(Texture2D& out);
     /// GL name of a texture, uploaded first if its pixels changed (the interface draws sprites with it).
-    unsigned TextureName(const Texture& texture) { return Bind(texture); }
+    unsigned TextureName(const Texture& texture);
 
   private:
-    GlBackend() = default;
-    struct Program;
-    struct GpuMesh;
-    struct GpuTexture;
-    struct Target;
-
+    GlBackend();
     bool Init(bool gles);
-    GpuMesh* Upload(const Mesh& mesh);
-    unsigned Bind(const Texture& texture);
     void DrawBatches(const DrawList& list, const Matrix4x4& viewProj, const Camera* camera, bool shadowPass);
-    void DrawShadowMap(const Camera& camera, const DrawList& list);
+    void DrawShadowMap(const DrawList& casters, const ShadowVolume& volume);
     void DrawSky(const Camera& camera);
-    void SetMaterial(Program& p, const Material& m, const MaterialPropertyBlock* block);
-    void EnsureTarget(Target& t, int w, int h, int samples, bool depthTexture);
-    void ReleaseTarget(Target& t);
-    void DrainReleased();
+    void SetSceneUniforms(GlProgram& p, const Matrix4x4& viewProj, const Camera* camera, bool shadowPass);
+    void SetMaterial(GlProgram& p, const Material& m, const MaterialPropertyBlock* block);
+    GlProgram* ProgramFor(const DrawBatch& batch, bool shadowPass) const;
 
     std::unique_ptr<GlFunctions> gl_;
+    std::unique_ptr<GlResources> resources_;
     bool gles_ = false;
-    std::unique_ptr<Program> lit_, litProcedural_, litTerrain_, depth_, depthProcedural_, sky_, post_;
-    std::unordered_map<std::uint64_t, std::unique_ptr<GpuMesh>> meshes_;
-    std::unordered_map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
-    std::unordered_map<std::uint64_t, std::pair<unsigned, std::uint64_t>> instanceBuffers_; // uid -> (buffer, version)
-    std::unique_ptr<Target> scene_, resolved_, present_, shadow_, cameraTarget_;
-    unsigned instanceVbo_ = 0;
+    std::unique_ptr<GlProgram> lit_, litProcedural_, litTerrain_, clouds_, depth_, depthProcedural_, sky_, post_;
+    std::unique_ptr<GlTarget> scene_, resolved_, present_, shadow_, cameraTarget_;
     unsigned emptyVao_ = 0;
-    unsigned shadowTexture_ = 0;
-    int shadowSize_ = 0;
     Matrix4x4 shadowViewProj_;
     bool shadowsThisCamera_ = false;
     float shadowStrength_ = 1.0f;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
 namespace engine
@@ -52,6 +53,9 @@ class Light : public Behaviour
     static const std::vector<Light*>& All();
     /// RenderSettings::sun when set and enabled, else the brightest enabled directional light.
     static Light* main();
+    /// Up to count enabled point and spot lamps, nearest first: lamps whose range reaches the point by their
+    /// distance, then the others by how far their reach falls short of it.
+    static std::vector<Light*> NearestLamps(const Vector3& point, int count);
 
   protected:
     void OnEnable() override;

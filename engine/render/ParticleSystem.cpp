@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 
@@ -20,13 +21,30 @@ void ParticleSystem::Reflect(TypeInfo<ParticleSystem>& type)
         .Field("emissionRate", &ParticleSystem::emissionRate)
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
         .Field("coneAngle", &ParticleSystem::coneAngle)
+        .Field("shapeRadius", &ParticleSystem::shapeRadius)
+        .Field("lengthScale", &ParticleSystem::lengthScale)
         .Field("maxParticles", &ParticleSystem::maxParticles)
         .Field("seed", &ParticleSystem::seed)
         .Method("Play", &ParticleSystem::Play)
         .Method("Stop", &ParticleSystem::Stop);
 }
 
-void ParticleSystem::Awake() { rng_.seed(seed ? seed : 1); }
+void ParticleSystem::Awake()
+{
+    rng_.seed(seed ? seed : 1);
+    // Without a material of its own a system draws with the shared particle material.
+    if (!sharedMaterial())
+    {
+        static const std::shared_ptr<Material> kDefault = []
+        {
+            auto m = std::make_shared<Material>(Shader::kParticles);
+            m->name = "Default-Particle";
+            m->renderQueue = 3000;
+            return m;
+        }();
+        SetSharedMaterial(kDefault);
+    }
+}
 
 void ParticleSystem::OnEnable()
 {
@@ -58,6 +76,11 @@ void ParticleSystem::Emit(int count)
         Vector3 local(std::sin(tilt) * std::cos(turn), std::cos(tilt), std::sin(tilt) * std::sin(turn));
         Particle p;
         p.position = origin;
+        if (shapeRadius > 0.0f)
+        {
+            float r = shapeRadius * std::sqrt(unit(rng_)), a = 2.0f * Mathf::PI * unit(rng_);
+            p.position += rot * Vector3(r * std::cos(a), 0.0f, r * std::sin(a));
+        }
         p.velocity = rot * local * startSpeed;
         p.lifetime = std::max(startLifetime, 1e-3f);
         p.size = startSize;
@@ -109,10 +132,18 @@ bool ParticleSystem::BuildFacing(const Vector3& cameraPosition, Mesh& out) const
     for (const Particle& p : particles_)
     {
         Vector3 toCam = (cameraPosition - p.position).normalized();
-        Vector3 right = Vector3::Cross(Vector3::up(), toCam);
+        Vector3 axis = Vector3::up();
+        float h = p.size * 0.5f, along = h;
+        float speed = p.velocity.magnitude();
+        // A streak lies along its flight and faces the camera as far as that allows.
+        if (lengthScale > 0.0f && speed > 1e-4f)
+        {
+            axis = p.velocity / speed;
+            along = std::max(h, speed * lengthScale * 0.5f);
+        }
+        Vector3 right = Vector3::Cross(axis, toCam);
         right = right.sqrMagnitude() > 1e-8f ? right.normalized() : Vector3::right();
-        Vector3 up = Vector3::Cross(toCam, right);
-        float h = p.size * 0.5f;
+        Vector3 up = lengthScale > 0.0f && speed > 1e-4f ? axis * (along / h) : Vector3::Cross(toCam, right);
         Color col = p.color;
         col.a *= 1.0f - p.age / p.lifetime; // fade out over the lifetime
         int b = static_cast<int>(v.size());

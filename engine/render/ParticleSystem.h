@@ -21,7 +21,9 @@ class ParticleSystem : public Renderer
     Color startColor = Color::white();
     float emissionRate = 10.0f; ///< particles per second while playing
     float gravityModifier = 0.0f;
-    float coneAngle = 25.0f; ///< degrees around the up axis
+    float coneAngle = 25.0f;  ///< degrees around the up axis
+    float shapeRadius = 0.0f; ///< particles start anywhere on a disc of this radius across the up axis
+    float lengthScale = 0.0f; ///< above 0: drawn stretched along their velocity, speed x lengthScale long (streaks)
     int maxParticles = 1000;
     std::uint32_t seed = 1; ///< fixed seed: the same run gives the same particles
 

@@ -15,9 +15,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowVolume.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Runtime.h"
@@ -298,9 +300,19 @@ void RenderModule::Render()
     const auto& queued = Graphics::queued();
     bool post = false;
     Camera* mainCam = Camera::main();
+    Light* sun = Light::main();
+    const bool shadows = ShadowVolume::Casts(sun);
     for (Camera* cam : Camera::allCameras())
     {
         builder_.Build(*cam, renderers, queued, list_);
+        ShadowVolume volume;
+        if (shadows)
+        {
+            volume = ShadowVolume::For(*cam, *sun, QualitySettings::shadowDistance, QualitySettings::shadowResolution);
+            shadowBuilder_.Build(volume.viewProjection, volume.eye, cam->cullingMask.value, renderers, queued,
+                                 shadowList_);
+            stats_.shadowCasters += shadowList_.renderersVisible;
+        }
         ++stats_.cameras;
         stats_.renderersVisible += list_.renderersVisible;
         stats_.renderersCulled += list_.renderersCulled;
@@ -308,7 +320,7 @@ void RenderModule::Render()
         stats_.instances += list_.instances;
         stats_.triangles += list_.triangles;
         if (gl_)
-            gl_->DrawCamera(*cam, list_);
+            gl_->DrawCamera(*cam, list_, shadows ? &shadowList_ : nullptr, shadows ? &volume : nullptr);
         if (cam == mainCam)
             post = cam->postProcessing;
     }

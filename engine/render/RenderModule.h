@@ -24,6 +24,7 @@ struct RenderStats
     int batches = 0;
     long long instances = 0;
     long long triangles = 0;
+    int shadowCasters = 0; ///< renderers inside the sun's shadow volumes
 };
 
 /// Owns the window and the GL context and draws every enabled camera each frame. Headless (or when no
@@ -68,6 +69,9 @@ class RenderModule : public RuntimeModule
     std::vector<std::function<void()>> overlays_;
     FrameBuilder builder_;
     DrawList list_;
+    // The sun's casters are culled against its own volume, apart from what the camera sees.
+    FrameBuilder shadowBuilder_;
+    DrawList shadowList_;
     RenderStats stats_;
     bool ownsVideo_ = false;
     bool listening_ = false;

@@ -1,5 +1,7 @@
 #include "engine/render/Shader.h"
 
+#include <algorithm>
+
 #include "engine/render/Material.h"
 
 namespace engine
@@ -27,7 +29,8 @@ template <class M, class V> V Get(const M& m, const std::string& name, V fallbac
 
 bool Shader::Exists(const std::string& name)
 {
-    return name == kStandard || name == kUnlit || name == kParticles || name == kSky || name == kTerrain;
+    return name == kStandard || name == kUnlit || name == kParticles || name == kSky || name == kTerrain ||
+           name == kClouds;
 }
 
 void Shader::ApplyDefaults(const std::string& name, Material& m)
@@ -59,6 +62,14 @@ void Shader::ApplyDefaults(const std::string& name, Material& m)
     }
     if (name == kTerrain)
         number("_PuddleIntensity", 0.0f);
+    if (name == kClouds)
+    {
+        number("_CloudsBlend", 0.2f);
+        number("_Alpha", 0.4f);
+        if (!m.HasVector("_Tilling"))
+            m.SetVector("_Tilling", {100.0f, 100.0f, 0.0f, 0.0f});
+        m.renderQueue = std::max(m.renderQueue, 3000);
+    }
 }
 
 void Shader::SetGlobalColor(const std::string& n, const Color& c) { globals().colors[n] = c; }

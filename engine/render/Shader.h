@@ -24,6 +24,8 @@ class Shader
     static constexpr const char* kSky = "Sky/Procedural";        ///< _SunSize, _AtmosphereThickness, _SkyTint, ...
     /// Lit ground drawn from a ground-type map: _SplatMap, _GrassColor, _PuddleIntensity.
     static constexpr const char* kTerrain = "Terrain";
+    /// A cloud layer that travels with the camera at the far plane: _CloudsBlend (cover), _Alpha, _Tilling.
+    static constexpr const char* kClouds = "Clouds";
 
     /// True for a shader the backend draws; materials of other names draw as Standard.
     static bool Exists(const std::string& name);
