@@ -15,6 +15,7 @@
 #include "player/FarmerRules.h"
 #include "player/FridgeManager.h"
 #include "vehicles/InputVehicles.h"
+#include "vehicles/VehiclesChanger.h"
 
 using namespace engine;
 
@@ -270,7 +271,28 @@ void PlayerController::HandleInteractions()
             screen->SetActive(!screen->activeSelf());
         if (screen && !nearFridge && screen->activeSelf())
             screen->SetActive(false);
-
+    }
+    if (hub->enterExitVehicle)
+        if (VehiclesChanger* registry = VehiclesChanger::Instance.get())
+        {
+            // Every vehicle with an enter point in reach is offered once; the registry has the last word.
+            const Vector3 here = transform()->position();
+            std::vector<Ref<VehicleStats>> offered = registry->vehicles;
+            for (const Ref<VehicleStats>& ref : offered)
+            {
+                VehicleStats* v = ref.get();
+                if (!v)
+                    continue;
+                for (const Ref<Transform>& point : v->enterExitPoints)
+                    if (Transform* p = point.get(); p && Vector3::Distance(p->position(), here) < kRayLength)
+                    {
+                        registry->EnterVehicle(v);
+                        break;
+                    }
+            }
+        }
+    if (hub->interact)
+    {
         Transform* view = ViewTransform();
         RayHit hit;
         if (Physics::Raycast(view->position(), view->forward(), hit, kRayLength, StatsLayer))

@@ -10,6 +10,7 @@
 #include "engine/runtime/Time.h"
 #include "player/TriggerHit.h"
 #include "vehicles/InputVehicles.h"
+#include "vehicles/VehiclesChanger.h"
 
 using namespace engine;
 
@@ -193,6 +194,10 @@ void CarCameraOrbit::UpdateState()
         orbitOffset.x = Mathf::SmoothDampAngle(orbitOffset.x, 0.0f, _returnVelocity, returnSpeed, dt);
     targetDistance = Mathf::Clamp(targetDistance - scrollInput * 2.0f, minDistance, maxDistance);
     insideCam = targetDistance <= minDistance + kInsideMargin;
+    // From the driver's seat his own model would fill the view.
+    if (VehiclesChanger* registry = VehiclesChanger::Instance.get())
+        if (GameObject* model = registry->driver.get())
+            model->SetActive(!insideCam);
 }
 
 void CarCameraOrbit::LateUpdate()

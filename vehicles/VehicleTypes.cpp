@@ -1,5 +1,6 @@
 #include "vehicles/VehicleTypes.h"
 
+#include "core/SaveHooks.h"
 #include "engine/reflect/TypeInfo.h"
 #include "vehicles/CarCameraOrbit.h"
 #include "vehicles/CarEffects.h"
@@ -10,6 +11,7 @@
 #include "vehicles/SimpleVehicleController.h"
 #include "vehicles/SteeringWheelWidget.h"
 #include "vehicles/VehicleStats.h"
+#include "vehicles/VehiclesChanger.h"
 
 void RegisterVehicleTypes()
 {
@@ -22,4 +24,22 @@ void RegisterVehicleTypes()
     engine::RegisterType<CarCameraOrbit>();
     engine::RegisterType<SteeringWheelWidget>();
     engine::RegisterType<DebugInfo>();
+    engine::RegisterType<VehiclesChanger>();
+
+    SaveHooks& hooks = SaveHooks::Get();
+    hooks.registerVehicle = [](engine::GameObject& g)
+    {
+        if (VehiclesChanger* registry = VehiclesChanger::Instance.get())
+            registry->RegisterVehicle(g.GetComponent<VehicleStats>());
+    };
+    hooks.unregisterVehicle = [](engine::GameObject& g)
+    {
+        if (VehiclesChanger* registry = VehiclesChanger::Instance.get())
+            registry->UnregisterVehicle(g.GetComponent<VehicleStats>());
+    };
+    hooks.exitVehicle = []
+    {
+        if (VehiclesChanger* registry = VehiclesChanger::Instance.get())
+            registry->ExitVehicle();
+    };
 }

@@ -26,9 +26,15 @@ class PlayerFixture : public UiFixture
         hub = world->AddComponent<InputVehicles>();
         hub->steeringType = InputVehicles::SteeringType::Buttons;
 
+        // 400 m square of 80 m tiles whose top is y = 0 (wheel rays against one huge box are off a little).
         engine::GameObject* ground = engine::GameObject::Create("Ground");
-        ground->transform()->SetPosition({0.0f, -0.5f, 0.0f});
-        ground->AddComponent<engine::BoxCollider>()->size = {400.0f, 1.0f, 400.0f};
+        for (int i = -2; i <= 2; ++i)
+            for (int j = -2; j <= 2; ++j)
+            {
+                engine::GameObject* tile = engine::GameObject::Create("Tile", ground->transform());
+                tile->transform()->SetPosition({80.0f * static_cast<float>(i), -0.5f, 80.0f * static_cast<float>(j)});
+                tile->AddComponent<engine::BoxCollider>()->size = {80.0f, 1.0f, 80.0f};
+            }
 
         farmer = engine::GameObject::Create("Player");
         farmer->transform()->SetPosition({0.0f, 1.0f, 0.0f});
