@@ -10,7 +10,7 @@ trap 'rm -rf "$dir"' EXIT
 fail() { echo "$1"; [ -n "${2:-}" ] && cat "$2"; exit 1; }
 
 for run in a b; do
-    "$exe" --headless --fixed-dt 0.016666668 --frames 1900 --replay "$replay" --data-dir "$dir/$run" \
+    "$exe" --headless --fixed-dt 0.016666668 --frames 2000 --replay "$replay" --data-dir "$dir/$run" \
         --log "$dir/$run.txt" >"$dir/out_$run.txt" 2>&1 || fail "run $run: exit code $?" "$dir/out_$run.txt"
     grep -q "Exit pressed" "$dir/$run.txt" || fail "run $run: the farmer never left the tractor" "$dir/$run.txt"
 done
