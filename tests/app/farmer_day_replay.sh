@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The farmer's morning on the default map, replayed twice from recorded input: he walks to the four-wheel-
 # drive tractor, gets in, drives it about 50 m, stops, gets out, walks into the farmhouse and eats and
-# drinks at the fridge. Both runs end in the same saved state (identities apart: they are new each run).
+# drinks at the fridge. The replay's session line names the map, the seed and the frame time; both runs
+# write the same save, byte for byte.
 set -u
 exe="$1"
 replay="$2"
@@ -10,8 +11,8 @@ trap 'rm -rf "$dir"' EXIT
 fail() { echo "$1"; [ -n "${2:-}" ] && cat "$2"; exit 1; }
 
 for run in a b; do
-    "$exe" --headless --fixed-dt 0.016666668 --frames 2000 --replay "$replay" --data-dir "$dir/$run" \
-        --log "$dir/$run.txt" >"$dir/out_$run.txt" 2>&1 || fail "run $run: exit code $?" "$dir/out_$run.txt"
+    "$exe" --headless --replay "$replay" --data-dir "$dir/$run" --log "$dir/$run.txt" >"$dir/out_$run.txt" 2>&1 ||
+        fail "run $run: exit code $?" "$dir/out_$run.txt"
     grep -q "Exit pressed" "$dir/$run.txt" || fail "run $run: the farmer never left the tractor" "$dir/$run.txt"
 done
 
@@ -22,16 +23,10 @@ def load(path):
     with open(path) as f:
         return json.load(f)["GameData"]
 
-def strip(o):
-    if isinstance(o, dict):
-        return {k: strip(v) for k, v in o.items() if k.lower() != "guid"}
-    if isinstance(o, list):
-        return [strip(x) for x in o]
-    return o
-
-a, b = load(sys.argv[1]), load(sys.argv[2])
-if strip(a) != strip(b):
-    sys.exit("the two runs end in different states")
+with open(sys.argv[1], "rb") as fa, open(sys.argv[2], "rb") as fb:
+    if fa.read() != fb.read():
+        sys.exit("the two runs wrote different saves")
+a = load(sys.argv[1])
 p = a["playerData"]
 if (p["hunger"], p["thirst"]) != (35.0, 20.0):
     sys.exit("hunger and thirst %s %s, not 35 and 20 from the milk and the bread" % (p["hunger"], p["thirst"]))

@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
+#include "engine/text/Random.h"
 #include "engine/ui/UiDriver.h"
 #include "player/FridgeManager.h"
 #include "player/PlayerController.h"
@@ -34,8 +35,14 @@ class FarmerDayTest : public ::testing::Test
         RegisterGameTypes();
         input = h.runtime().GetModule<InputModule>();
         recording = h.dataDir() + "/farmer_day.jsonl";
-        EXPECT_TRUE(input->StartRecording(recording));
-        EXPECT_TRUE(h.LoadScene("Duver Odov"));
+        // The session line lets the executable replay it on its own: the map, the seed, the frame time.
+        RecordedSession session;
+        session.map = "Duver Odov";
+        session.seed = 7;
+        session.frameTime = h.frameSeconds();
+        Random::SeedAll(session.seed);
+        EXPECT_TRUE(input->StartRecording(recording, &session));
+        EXPECT_TRUE(h.LoadScene(session.map));
         input->InjectMouseDelta({0.0f, 0.0f}); // the mouse is there from the start, as in a replay
     }
 
