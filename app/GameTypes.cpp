@@ -2,6 +2,7 @@
 
 #include "core/CoreTypes.h"
 #include "crops/CropsTypes.h"
+#include "player/PlayerTypes.h"
 #include "terrain/TerrainTypes.h"
 #include "vehicles/VehicleTypes.h"
 #include "world/WorldTypes.h"
@@ -13,4 +14,5 @@ void RegisterGameTypes()
     RegisterVehicleTypes();
     RegisterWorldTypes();
     RegisterCropsTypes();
+    RegisterPlayerTypes();
 }

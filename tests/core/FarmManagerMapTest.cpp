@@ -132,7 +132,11 @@ TEST_F(FarmManagerMapTest, SecondStartBringsBackThePlayerTheSilosAndTheClock)
     h.Step();
     FarmManager& fm = *FarmManager::instance;
     EXPECT_FALSE(fm.isSaving); // loaded, not new
-    EXPECT_EQ(fm.playerController->transform()->position(), (Vector3{12, 1, -8}));
+    // Back where he was saved; on his feet he may settle a skin's width onto the ground.
+    Vector3 at = fm.playerController->transform()->position();
+    EXPECT_EQ(at.x, 12.0f);
+    EXPECT_EQ(at.z, -8.0f);
+    EXPECT_NEAR(at.y, 1.0f, 0.05f);
     ASSERT_EQ(silo->contents->size(), 1u);
     EXPECT_EQ((*silo->contents)[0]->seedStock, 4321.0f);
     WeatherManager& clock = *WeatherManager::Instance;

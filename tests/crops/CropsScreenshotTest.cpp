@@ -13,6 +13,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/runtime/Screen.h"
 #include "engine/testing/Harness.h"
+#include "player/PlayerController.h"
 
 using namespace engine;
 
@@ -54,6 +55,9 @@ TEST(CropsScreenshot, TheDefaultMapFromAboveShowsItsGroundsAndItsCropsByStage)
 
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
+    // The main camera is the farmer's eyes; he stands still while the test aims it.
+    if (auto* farmer = FindObjectOfType<PlayerController>())
+        farmer->SetEnabled(false);
     cam->transform()->SetPosition({-55, 400, -35});
     cam->transform()->LookAt({-55, 0, -34.99f});
     // Haze would wash out a picture taken this high; the ground colours are what this picture is for.

@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/testing/Harness.h"
+#include "player/PlayerController.h"
 #include "terrain/MapTerrain.h"
 
 using namespace engine;
@@ -253,6 +254,9 @@ TEST(MapTerrainScreenshotTest, TheHillRisesAboveTheHorizonSeenFromItsFoot)
     }
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
+    // The main camera is the farmer's eyes; he stands still while the test aims it.
+    if (auto* farmer = FindObjectOfType<PlayerController>())
+        farmer->SetEnabled(false);
     // From the top of the hill, looking down the road toward the farm.
     MapTerrain* terrain = FindTerrain();
     ASSERT_NE(terrain, nullptr);

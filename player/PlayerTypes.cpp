@@ -1,0 +1,19 @@
+#include "player/PlayerTypes.h"
+
+#include "engine/reflect/TypeInfo.h"
+#include "player/CallEvent.h"
+#include "player/FridgeCard.h"
+#include "player/FridgeItem.h"
+#include "player/FridgeManager.h"
+#include "player/PlayerController.h"
+#include "player/TriggerHit.h"
+
+void RegisterPlayerTypes()
+{
+    engine::RegisterType<PlayerController>();
+    engine::RegisterType<FridgeManager>();
+    engine::RegisterType<FridgeCard>();
+    engine::RegisterType<FridgeItem>();
+    engine::RegisterType<CallEvent>();
+    engine::RegisterType<TriggerHit>();
+}

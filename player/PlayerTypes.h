@@ -1,0 +1,4 @@
+#pragma once
+
+/// Makes the farmer's component and record types known to scene files.
+void RegisterPlayerTypes();
