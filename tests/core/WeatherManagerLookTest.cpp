@@ -11,6 +11,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/runtime/Screen.h"
 #include "engine/testing/Harness.h"
+#include "player/PlayerController.h"
 
 using namespace engine;
 
@@ -81,6 +82,9 @@ TEST(WeatherManagerLookTest, NoonOnARainyDayLooksRainyBesideADryNoon)
     // Standing on the road by the farm lane, looking up the road.
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
+    // The main camera is the farmer's eyes; he stands still while the test aims it.
+    if (auto* farmer = FindObjectOfType<PlayerController>())
+        farmer->SetEnabled(false);
     cam->transform()->SetPositionAndRotation({-14, 1.8f, 2}, Quaternion::Euler(14, 0, 0));
 
     auto shoot = [&](int day, float puddles, const std::string& name)

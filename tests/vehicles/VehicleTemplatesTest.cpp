@@ -1,3 +1,5 @@
+#include <string>
+
 #include "VehicleFixture.h"
 #include "core/PackingPrefabsGame.h"
 #include "vehicles/CarEffects.h"
@@ -130,5 +132,9 @@ INSTANTIATE_TEST_SUITE_P(FlatAndGrade, ParkedVehicleTest,
                                            ParkCase{"Trator_4x4", 0.0f}, ParkCase{"Trator_4x4", 0.1f},
                                            ParkCase{"Caminhonete", 0.0f}, ParkCase{"Caminhonete", 0.1f},
                                            ParkCase{"Colheitadeira_Graos", 0.0f},
-                                           ParkCase{"Colheitadeira_Graos", 0.1f}));
+                                           ParkCase{"Colheitadeira_Graos", 0.1f}),
+                         // Names from the case, not its bytes: a pointer in the name changes from run to run,
+                         // and ctest then filters for a test that no longer exists.
+                         [](const ::testing::TestParamInfo<ParkCase>& info)
+                         { return std::string(info.param.vehicle) + (info.param.grade > 0.0f ? "_Grade" : "_Flat"); });
 } // namespace vehicles_test
