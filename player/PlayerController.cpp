@@ -14,6 +14,7 @@
 #include "player/CallEvent.h"
 #include "player/FarmerRules.h"
 #include "player/FridgeManager.h"
+#include "player/PlayerPickup.h"
 #include "vehicles/InputVehicles.h"
 #include "vehicles/VehiclesChanger.h"
 
@@ -168,6 +169,7 @@ void PlayerController::OnDisable() { UnregisterTicks(); }
 void PlayerController::Start()
 {
     controller_ = GetComponent<CharacterController>();
+    playerPickup = GetComponent<PlayerPickup>();
     if (GameObject* s = walkingSound.get())
         s->SetActive(false);
     if (GameObject* s = runingSound.get())
@@ -264,10 +266,11 @@ void PlayerController::HandleInteractions()
         return;
     if (hub->interact)
     {
-        // No carrying component yet, so the hands are always free for the fridge door.
+        // Only free hands open the fridge door.
         FridgeManager* fridge = FridgeManager::instance.get();
         GameObject* screen = fridge ? fridge->FridgeUI.get() : nullptr;
-        if (screen && nearFridge)
+        PlayerPickup* hand = playerPickup.get();
+        if (screen && nearFridge && hand && !hand->heldObject)
             screen->SetActive(!screen->activeSelf());
         if (screen && !nearFridge && screen->activeSelf())
             screen->SetActive(false);
@@ -335,7 +338,9 @@ void PlayerController::FixedUpdate()
         velocity.y = -2.0f;
 
     // Nothing is carried yet (no load, no rifle drawn), so only the hand sprayer slows the pace.
-    float gait = GaitSpeed(sprintPressed ? runSpeed : walkSpeed, 0.0f, holdManualImplement);
+    const PlayerPickup* hand = playerPickup.get();
+    float gait =
+        GaitSpeed(sprintPressed ? runSpeed : walkSpeed, hand ? hand->weightPercent : 0.0f, holdManualImplement);
     float moveSpeed = gait;
 
     if (jumpPressed && isGrounded)

@@ -13,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+class PlayerPickup;
+
 /// The farmer on foot: a first-person capsule that walks, runs and jumps, looks around with every input
 /// at once, opens the fridge, fires scene switches, gets into vehicles, and grows hungry and thirsty on
 /// the game clock while he is on foot.
@@ -43,6 +45,7 @@ class PlayerController : public engine::Behaviour, public ISavedPlayer
     engine::Ref<engine::GameObject> runingSound;
     engine::Ref<engine::Transform> manualSpray_Position;
     engine::Ref<WeatherManager> weatherManager;
+    engine::Ref<PlayerPickup> playerPickup; ///< found at start on the same object
 
     /// Shared with the game state, which assigns the loaded record and copies it back on saving.
     std::shared_ptr<PlayerData> playerData;

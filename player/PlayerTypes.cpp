@@ -6,6 +6,7 @@
 #include "player/FridgeItem.h"
 #include "player/FridgeManager.h"
 #include "player/PlayerController.h"
+#include "player/PlayerPickup.h"
 #include "player/TriggerHit.h"
 
 void RegisterPlayerTypes()
@@ -16,4 +17,5 @@ void RegisterPlayerTypes()
     engine::RegisterType<FridgeItem>();
     engine::RegisterType<CallEvent>();
     engine::RegisterType<TriggerHit>();
+    engine::RegisterType<PlayerPickup>();
 }

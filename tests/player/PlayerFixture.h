@@ -11,6 +11,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/GameObject.h"
 #include "player/PlayerController.h"
+#include "player/PlayerPickup.h"
 #include "vehicles/InputVehicles.h"
 
 class PlayerFixture : public UiFixture
@@ -46,6 +47,13 @@ class PlayerFixture : public UiFixture
         engine::GameObject* cam = engine::GameObject::Create("FirstPersonCamera", farmer->transform());
         cam->transform()->SetLocalPosition({0.0f, 0.7f, 0.0f});
         player->cameraTransform = cam->transform();
+        pickup = farmer->AddComponent<PlayerPickup>();
+        pickup->playerCamera = cam->AddComponent<engine::Camera>();
+        // Apart from the stats ray's layers, as on the map, so a switch is never pressed twice.
+        pickup->pickupLayer = engine::LayerMask::GetMask({"Pickables", "Vehicle", "Hitch"});
+        engine::GameObject* hold = engine::GameObject::Create("HoldPosition", cam->transform());
+        hold->transform()->SetLocalPosition({0.0f, -0.2f, 1.5f});
+        pickup->holdPosition = hold->transform();
         harness.Step();
     }
 
@@ -67,4 +75,5 @@ class PlayerFixture : public UiFixture
     engine::GameObject* farmer = nullptr;
     engine::CharacterController* cc = nullptr;
     PlayerController* player = nullptr;
+    PlayerPickup* pickup = nullptr;
 };
