@@ -2,6 +2,7 @@
 
 #include "core/CoreTypes.h"
 #include "crops/CropsTypes.h"
+#include "implements/ImplementsTypes.h"
 #include "player/PlayerTypes.h"
 #include "terrain/TerrainTypes.h"
 #include "vehicles/VehicleTypes.h"
@@ -15,4 +16,5 @@ void RegisterGameTypes()
     RegisterWorldTypes();
     RegisterCropsTypes();
     RegisterPlayerTypes();
+    RegisterImplementsTypes();
 }

@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <utility>
+
+#include "engine/reflect/TypeInfo.h"
 
 namespace engine
 {
@@ -11,6 +14,14 @@ enum class SellableTypes
 {
     Vehicles = 0,
     Implement = 1,
+};
+
+template <> struct engine::EnumTraits<SellableTypes>
+{
+    static constexpr bool kDefined = true;
+    static constexpr bool kSaveAsNumber = true;
+    static constexpr std::pair<SellableTypes, const char*> kEntries[] = {{SellableTypes::Vehicles, "Vehicles"},
+                                                                         {SellableTypes::Implement, "Implement"}};
 };
 
 /// What a resale point reads of a machine it may buy back.

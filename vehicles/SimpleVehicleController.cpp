@@ -7,6 +7,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toast.h"
+#include "implements/HitchModule.h"
 #include "vehicles/CarEffects.h"
 #include "vehicles/InputVehicles.h"
 
@@ -135,17 +136,8 @@ void SimpleVehicleController::Update()
 
     if (++wheelMeshCounter >= std::max(1, wheelMeshFrameSkip))
     {
-        for (Wheel& w : wheels)
-        {
-            WheelCollider* c = w.collider.get();
-            Transform* v = w.visual.get();
-            if (!c || !v)
-                continue;
-            Vector3 p;
-            Quaternion q;
-            c->GetWorldPose(p, q);
-            v->SetPositionAndRotation(p, q);
-        }
+        for (const Wheel& w : wheels)
+            w.PlaceVisual();
         wheelMeshCounter = 0;
     }
 }
@@ -388,3 +380,11 @@ Routine SimpleVehicleController::SupportColliders(bool increase)
         body->drag = 0.0f;
     }
 }
+
+void SimpleVehicleController::OnHitchConnected(HitchModule& module)
+{
+    Toast::Show(gameObject()->name() + " conectado ao módulo " + module.gameObject()->name());
+    onTrailerAttach.Invoke();
+}
+
+void SimpleVehicleController::OnHitchDisconnected(HitchModule&) { Toast::Show(gameObject()->name() + " desconectado"); }

@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Event.h"
 #include "engine/scene/Component.h"
+#include "implements/IHitchConnectable.h"
 #include "vehicles/DriveTorque.h"
 #include "vehicles/Gearbox.h"
 #include "vehicles/Wheel.h"
@@ -13,7 +14,7 @@ class CarEffects;
 /// The arcade driving model of every wheeled machine but the motorcycle: two ranges of four gears with a
 /// speed cap each, reverse, cruise control, a torque that falls off toward the cap and depends on slip and
 /// slope, a soft start, an engine speed, and parking on support colliders while nobody drives it.
-class SimpleVehicleController : public engine::Behaviour, public Gearbox
+class SimpleVehicleController : public engine::Behaviour, public Gearbox, public IHitchConnectable
 {
     ENGINE_COMPONENT(SimpleVehicleController, engine::Behaviour)
   public:
@@ -74,6 +75,10 @@ class SimpleVehicleController : public engine::Behaviour, public Gearbox
     void StopVehicle();
     /// True while a hand-over between wheels and support colliders runs.
     bool isParkingChanging() const { return parkRun_.running(); }
+
+    // IHitchConnectable
+    void OnHitchConnected(HitchModule& module) override;
+    void OnHitchDisconnected(HitchModule& module) override;
 
   protected:
     void Awake() override;

@@ -5,14 +5,6 @@
 
 using namespace engine;
 
-template <> struct engine::EnumTraits<SellableTypes>
-{
-    static constexpr bool kDefined = true;
-    static constexpr bool kSaveAsNumber = true;
-    static constexpr std::pair<SellableTypes, const char*> kEntries[] = {{SellableTypes::Vehicles, "Vehicles"},
-                                                                         {SellableTypes::Implement, "Implement"}};
-};
-
 void VehicleStats::Reflect(TypeInfo<VehicleStats>& type)
 {
     type.Field("isActive", &VehicleStats::isActive)

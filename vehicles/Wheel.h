@@ -20,6 +20,19 @@ struct Wheel
     float forwardSlip = 0.0f;
     float rotationSpeed = 0.0f; ///< degrees per second, copied each physics step
 
+    /// Puts the drawn wheel where the physics wheel is.
+    void PlaceVisual() const
+    {
+        engine::WheelCollider* c = collider.get();
+        engine::Transform* v = visual.get();
+        if (!c || !v)
+            return;
+        engine::Vector3 p;
+        engine::Quaternion q;
+        c->GetWorldPose(p, q);
+        v->SetPositionAndRotation(p, q);
+    }
+
     static void Reflect(engine::TypeInfo<Wheel>& type)
     {
         type.Field("collider", &Wheel::collider)

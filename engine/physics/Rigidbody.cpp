@@ -182,6 +182,8 @@ void Rigidbody::ResetCenterOfMass()
         m->MarkStructureDirty();
 }
 
+bool Rigidbody::centerOfMassIsSet() const { return state_->explicitCom; }
+
 Vector3 Rigidbody::worldCenterOfMass() const
 {
     if (btRigidBody* b = Live(state_))

@@ -80,6 +80,8 @@ class Rigidbody : public Component
     Vector3 centerOfMass() const;
     void SetCenterOfMass(const Vector3& local);
     void ResetCenterOfMass();
+    /// Whether the centre of mass was set (rather than taken from the colliders).
+    bool centerOfMassIsSet() const;
     Vector3 worldCenterOfMass() const;
 
     /// Pose of the body (its object's pose), as of the last step or teleport.

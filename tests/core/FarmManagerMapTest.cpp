@@ -96,7 +96,8 @@ TEST_F(FarmManagerMapTest, FirstStartSavesOverFramesAtMultiplier12)
     ASSERT_EQ(FarmManager::instance->vehicles.size(), 2u);
     EXPECT_TRUE(FarmManager::instance->vehicles[0]);
     EXPECT_TRUE(FarmManager::instance->vehicles[1]);
-    EXPECT_TRUE(h.LogContains("Carreta_Graos"));
+    ASSERT_EQ(FarmManager::instance->trailerImplementStats.size(), 2u);
+    EXPECT_TRUE(FarmManager::instance->trailerImplementStats[0]) << "the grain trailer";
     EXPECT_EQ(doc["GameData"]["vehiclesLoad"].size(), 2u);
     EXPECT_EQ(doc["GameData"]["traillersLoad"].size(), 2u);
     EXPECT_EQ(doc["GameData"]["foodsLoad"].size(), 1u);

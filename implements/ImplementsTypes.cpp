@@ -1,0 +1,19 @@
+#include "implements/ImplementsTypes.h"
+
+#include "engine/reflect/TypeInfo.h"
+#include "implements/FixedImplementsQuorvane.h"
+#include "implements/HitchModule.h"
+#include "implements/HitchPoints.h"
+#include "implements/RotateObject.h"
+#include "implements/TrailerImplementStats.h"
+#include "implements/Trailler_Quorvane.h"
+
+void RegisterImplementsTypes()
+{
+    engine::RegisterType<TrailerImplementStats>();
+    engine::RegisterType<HitchPoints>();
+    engine::RegisterType<HitchModule>();
+    engine::RegisterType<Trailler_Quorvane>();
+    engine::RegisterType<FixedImplementsQuorvane>();
+    engine::RegisterType<RotateObject>();
+}

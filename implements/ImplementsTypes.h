@@ -1,0 +1,4 @@
+#pragma once
+
+/// Makes the implement component types known to scene files.
+void RegisterImplementsTypes();

@@ -1,0 +1,161 @@
+// The tractors' hitch modules with the map's trailer and mounted plough, as the content has them.
+#include "engine/physics/WheelCollider.h"
+#include "implements/FixedImplementsQuorvane.h"
+#include "implements/HitchModule.h"
+#include "implements/HitchPoints.h"
+#include "implements/Trailler_Quorvane.h"
+#include "tests/vehicles/VehicleFixture.h"
+
+namespace implements_test
+{
+using namespace vehicles_test;
+
+class ImplementTemplatesTest : public VehicleFixture
+{
+  protected:
+    /// The implement template dropped with its coupling point 0.3 m behind the tractor's, level with it.
+    HitchPoints* Behind(SimpleVehicleController* tractor, const std::string& name, Transform* pin)
+    {
+        auto tpl = Resources::Load<Template>("templates/" + name);
+        EXPECT_NE(tpl, nullptr) << name;
+        if (!tpl)
+            return nullptr;
+        const Vector3 at = pin->position() - tractor->transform()->forward() * 0.3f + Vector3(0, 0.05f, 0);
+        GameObject* g = Instantiate(*tpl, at, tractor->transform()->rotation());
+        return g->GetComponent<HitchPoints>();
+    }
+    static HitchModule* ModuleOf(SimpleVehicleController* tractor)
+    {
+        return tractor->GetComponentInChildren<HitchModule>(true);
+    }
+    /// The tractor parked on the ground with the implement dropped behind it, by the trigger's reach.
+    HitchPoints* Pair(const char* tractorName, const std::string& implement, bool fixedPoint,
+                      SimpleVehicleController*& tractor, HitchModule*& module)
+    {
+        tractor = Spawn(tractorName, {0, 0.3f, 0});
+        EXPECT_NE(tractor, nullptr);
+        if (!tractor)
+            return nullptr;
+        module = ModuleOf(tractor);
+        EXPECT_NE(module, nullptr);
+        if (!module)
+            return nullptr;
+        Seconds(1.0f);
+        HitchPoints* point =
+            Behind(tractor, implement, fixedPoint ? module->hitchFixedPos.get() : module->hitchJointPos.get());
+        Seconds(1.5f);
+        EXPECT_NE(point, nullptr);
+        if (point)
+        {
+            EXPECT_EQ(point->root.get(), module) << "the coupling point is in the trigger";
+        }
+        return point;
+    }
+    bool EaseIn(HitchModule* m)
+    {
+        for (int i = 0; i < 300 && m->isHitchingInProgress; ++i)
+            Steps(1);
+        return !m->isHitchingInProgress;
+    }
+};
+
+TEST_F(ImplementTemplatesTest, EachTractorTowsTheTrailerAwayAndLeavesItOnItsStand)
+{
+    Ground();
+    for (const char* name : {"Trator_4x2", "Trator_4x4"})
+    {
+        SCOPED_TRACE(name);
+        SimpleVehicleController* tractor = nullptr;
+        HitchModule* module = nullptr;
+        HitchPoints* trailer = Pair(name, "Carreta_Graos", false, tractor, module);
+        ASSERT_NE(trailer, nullptr);
+        auto* face = trailer->GetComponent<Trailler_Quorvane>();
+        EXPECT_LT(Vector3::Angle(trailer->transform()->up(), Vector3::up()), 6.0f) << "it stands on wheels and leg";
+        EXPECT_TRUE(module->iconHitch->activeSelf());
+
+        module->AutoAttachDetach();
+        ASSERT_TRUE(EaseIn(module));
+        EXPECT_EQ(face->controller.get(), tractor);
+        EXPECT_FALSE(trailer->stand->activeSelf());
+        const float startZ = trailer->transform()->position().z;
+        Enter(tractor);
+        Key(KeyCode::W, true);
+        Seconds(6.0f);
+        Key(KeyCode::W, false);
+        Seconds(3.0f);
+        EXPECT_GT(trailer->transform()->position().z - startZ, 3.0f) << "towed along";
+        EXPECT_LT(Vector3::Distance(trailer->transform()->position(), module->hitchJointPos->position()), 0.1f);
+        for (const Wheel& w : face->wheels)
+            EXPECT_LT(Vector3::Distance(w.visual->position(), w.collider->transform()->position()), 0.3f);
+        Leave(tractor);
+        Seconds(0.5f);
+
+        module->AutoAttachDetach();
+        EXPECT_FALSE(module->isHitched);
+        EXPECT_EQ(face->controller.get(), nullptr);
+        EXPECT_TRUE(trailer->stand->activeSelf());
+        const Vector3 left = trailer->transform()->position();
+        Seconds(3.0f);
+        EXPECT_LT(Vector3::Distance(trailer->transform()->position(), left), 0.3f) << "it stays parked";
+        EXPECT_LT(Vector3::Angle(trailer->transform()->up(), Vector3::up()), 6.0f);
+        Destroy(trailer->gameObject());
+        Destroy(tractor->gameObject());
+        Steps(1);
+    }
+}
+
+TEST_F(ImplementTemplatesTest, TheMountedPloughRidesOnTheLinkageParkedOrDriven)
+{
+    Ground();
+    for (const char* name : {"Trator_4x2", "Trator_4x4"})
+    {
+        SCOPED_TRACE(name);
+        SimpleVehicleController* tractor = nullptr;
+        HitchModule* module = nullptr;
+        Transform* linkage = nullptr;
+        HitchPoints* plough = Pair(name, "Arado_Discos", true, tractor, module);
+        ASSERT_NE(plough, nullptr);
+        linkage = tractor->thirdPoint.get();
+        ASSERT_NE(linkage, nullptr);
+        EXPECT_FALSE(linkage->gameObject()->activeSelf()) << "no linkage drawn before the first implement";
+        auto* face = plough->GetComponent<FixedImplementsQuorvane>();
+
+        module->AutoAttachDetach();
+        ASSERT_TRUE(EaseIn(module));
+        EXPECT_TRUE(face->hitched);
+        EXPECT_EQ(face->controller.get(), tractor);
+        EXPECT_EQ(plough->GetComponent<Rigidbody>(), nullptr) << "it rides in the tractor's body";
+        Steps(2);
+        auto onLinkage = [&]
+        {
+            EXPECT_TRUE(linkage->gameObject()->activeInHierarchy());
+            EXPECT_LT(Vector3::Distance(linkage->position(), face->thirdPointPos->position()), 1e-4f);
+            EXPECT_LT(Quaternion::Angle(linkage->rotation(), face->thirdPointPos->rotation()), 0.01f);
+        };
+        onLinkage(); // parked
+        const float startZ = plough->transform()->position().z;
+        Enter(tractor);
+        Key(KeyCode::W, true);
+        Seconds(6.0f);
+        EXPECT_GT(plough->transform()->position().z - startZ, 3.0f) << "carried along";
+        EXPECT_LT(Vector3::Angle(tractor->transform()->up(), Vector3::up()), 5.0f) << "the tractor keeps its balance";
+        onLinkage();
+        Key(KeyCode::W, false);
+        Seconds(3.0f);
+        Leave(tractor);
+        Seconds(0.5f);
+
+        module->AutoAttachDetach();
+        EXPECT_FALSE(face->hitched);
+        EXPECT_EQ(face->controller.get(), nullptr);
+        Seconds(2.0f);
+        EXPECT_TRUE(linkage->gameObject()->activeSelf()) << "the linkage stays where it was left";
+        ASSERT_NE(plough->GetComponent<Rigidbody>(), nullptr);
+        EXPECT_EQ(plough->GetComponent<Rigidbody>()->mass, 450.0f);
+        EXPECT_LT(Vector3::Angle(plough->transform()->up(), Vector3::up()), 15.0f) << "set down on its stand";
+        Destroy(plough->gameObject());
+        Destroy(tractor->gameObject());
+        Steps(1);
+    }
+}
+} // namespace implements_test
