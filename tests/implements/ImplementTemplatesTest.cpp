@@ -1,5 +1,6 @@
 // The tractors' hitch modules with the map's trailer and mounted plough, as the content has them.
 #include "engine/physics/WheelCollider.h"
+#include "engine/ui/Toast.h"
 #include "implements/FixedImplementsQuorvane.h"
 #include "implements/HitchModule.h"
 #include "implements/HitchPoints.h"
@@ -74,6 +75,9 @@ TEST_F(ImplementTemplatesTest, EachTractorTowsTheTrailerAwayAndLeavesItOnItsStan
         EXPECT_TRUE(module->iconHitch->activeSelf());
 
         module->AutoAttachDetach();
+        Steps(1);
+        EXPECT_EQ(Toast::current(), std::string(name) + " conectado ao módulo Hitch Module");
+        EXPECT_EQ(Toast::pendingCount(), 1) << "the trailer's own toast waits behind the tractor's";
         ASSERT_TRUE(EaseIn(module));
         EXPECT_EQ(face->controller.get(), tractor);
         EXPECT_FALSE(trailer->stand->activeSelf());
@@ -153,6 +157,8 @@ TEST_F(ImplementTemplatesTest, TheMountedPloughRidesOnTheLinkageParkedOrDriven)
         ASSERT_NE(plough->GetComponent<Rigidbody>(), nullptr);
         EXPECT_EQ(plough->GetComponent<Rigidbody>()->mass, 450.0f);
         EXPECT_LT(Vector3::Angle(plough->transform()->up(), Vector3::up()), 15.0f) << "set down on its stand";
+        module->AutoAttachDetach();
+        EXPECT_TRUE(module->isHitched) << "picked up again from its stand";
         Destroy(plough->gameObject());
         Destroy(tractor->gameObject());
         Steps(1);
