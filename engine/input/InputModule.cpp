@@ -445,16 +445,20 @@ bool InputModule::StartReplay(const std::string& path)
         {
             const nlohmann::json& f = line.contains("frame") ? line["frame"] : nlohmann::json();
             const nlohmann::json& dt = line["dt"];
+            // The recorder writes one time a frame, in order: a frame past the next one is a damaged file, and
+            // taking it would make room for every frame up to it.
             if (f.is_number_unsigned() && dt.is_number() && dt.get<double>() >= 0.0 && dt.get<double>() <= 1.0 &&
-                f.get<std::uint64_t>() < (std::uint64_t{1} << 32))
+                f.get<std::uint64_t>() <= replayTimes_.size())
             {
                 const std::uint64_t frame = f.get<std::uint64_t>();
-                if (replayTimes_.size() <= frame)
-                    replayTimes_.resize(frame + 1);
-                replayTimes_[frame] = dt.get<float>();
+                if (frame == replayTimes_.size())
+                    replayTimes_.push_back(dt.get<float>());
+                else
+                    replayTimes_[frame] = dt.get<float>();
             }
             else
-                Log::Warning("Input: replay " + path + " line " + std::to_string(lineNo) + " skipped: bad frame time");
+                Log::Warning("Input: replay " + path + " line " + std::to_string(lineNo) +
+                             " skipped: bad or out-of-order frame time");
             continue;
         }
         if (isObject && line.contains("end"))

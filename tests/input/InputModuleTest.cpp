@@ -322,6 +322,26 @@ TEST(InputModule, SessionLineFrameTimesAndLengthComeBackFromARecording)
     std::filesystem::remove(file);
 }
 
+TEST(InputModule, AFrameTimeFarAheadOfTheNextFrameIsSkippedNotMadeRoomFor)
+{
+    std::string file = TempFile("lavoura-gap.jsonl");
+    std::ofstream(file) << "{\"session\":{\"frameTime\":0.02,\"map\":\"Duver Odov\",\"seed\":1}}\n"
+                        << "{\"frame\":0,\"dt\":0.02}\n"
+                        << "{\"frame\":4294967295,\"dt\":0.5}\n"
+                        << "{\"frame\":1,\"dt\":0.03}\n";
+    engine::testing::Harness h;
+    h.NewScene();
+    auto* input = h.runtime().GetModule<InputModule>();
+    ASSERT_TRUE(input->StartReplay(file));
+    EXPECT_EQ(h.CountLog(LogKind::Warning), 1);
+    EXPECT_EQ(input->ReplayFrameTime(), std::optional<float>(0.02f));
+    h.Step(1, 0.02f);
+    EXPECT_EQ(input->ReplayFrameTime(), std::optional<float>(0.03f));
+    h.Step(1, 0.03f);
+    EXPECT_FALSE(input->replaying()) << "the replay ends after its two frames";
+    std::filesystem::remove(file);
+}
+
 TEST(InputModule, ReplayWithABadSessionLineIsRefused)
 {
     const char* lines[] = {
