@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include "engine/testing/Platform.h"
+#ifdef LAVOURA_HAVE_RENDER
+#include "engine/render/RenderModule.h"
+#include "engine/runtime/Screen.h"
+#endif
 
 namespace engine::testing
 {
@@ -120,5 +124,41 @@ int Harness::CountLog(LogKind kind) const
     for (const auto& e : log_)
         n += e.kind == kind ? 1 : 0;
     return n;
+}
+HarnessOptions HarnessOptions::Gpu(int width, int height)
+{
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+#ifdef LAVOURA_HAVE_RENDER
+    Screen::width = width;
+    Screen::height = height;
+#else
+    (void)width;
+    (void)height;
+#endif
+    HarnessOptions o;
+    o.headless = false;
+    return o;
+}
+
+std::shared_ptr<Texture2D> Harness::Screenshot(const std::string& name)
+{
+#ifdef LAVOURA_HAVE_RENDER
+    auto* render = runtime_->GetModule<RenderModule>();
+    if (!render || !render->hasGpu())
+        return nullptr;
+    const std::string file = dataDir_ + "/" + name;
+    if (!render->SaveScreenshot(file))
+        return nullptr;
+    if (const char* keep = std::getenv("LAVOURA_KEEP_SHOTS"))
+    {
+        std::error_code ec;
+        std::filesystem::copy_file(file, std::filesystem::path(keep) / name,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    return render->ReadFrame();
+#else
+    (void)name;
+    return nullptr;
+#endif
 }
 } // namespace engine::testing

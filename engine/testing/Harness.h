@@ -9,6 +9,11 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 
+namespace engine
+{
+class Texture2D;
+}
+
 namespace engine::testing
 {
 struct LogEntry
@@ -25,6 +30,9 @@ struct HarnessOptions
     std::string dataDir;    ///< empty: a fresh temporary folder, removed afterwards
     bool quietLog = true;   ///< keep warnings off stderr unless a test fails
     std::string contentDir; ///< empty: the game's content folder
+
+    /// A real renderer on SDL's offscreen driver (unless another is set), drawing width x height.
+    static HarnessOptions Gpu(int width = 640, int height = 360);
 };
 
 /// A runtime with null backends for tests: build or load a scene, step frames at a fixed frame time,
@@ -50,6 +58,10 @@ class Harness
     /// on a loaded machine. The wall-clock cap only stops a run whose event never comes. Returns the frames
     /// stepped, or -1 when the cap was reached first.
     int StepUntil(const std::function<bool()>& done, double capSeconds = 120.0);
+
+    /// Saves the last drawn frame as name (a PNG) in the data folder, and also in the folder named by
+    /// LAVOURA_KEEP_SHOTS when that is set, so a person can look at it; returns the frame, or null without a GPU.
+    std::shared_ptr<Texture2D> Screenshot(const std::string& name);
 
     /// A copy: messages may also arrive from worker threads (file writes, audio).
     std::vector<LogEntry> log() const;

@@ -64,13 +64,8 @@ float RoadChange(const Texture2D& a, const Texture2D& b)
 
 TEST(WeatherManagerLookTest, NoonOnARainyDayLooksRainyBesideADryNoon)
 {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Screen::width = 640;
-    Screen::height = 360;
     RegisterGameTypes();
-    engine::testing::HarnessOptions options;
-    options.headless = false;
-    engine::testing::Harness h(options);
+    engine::testing::Harness h(engine::testing::HarnessOptions::Gpu());
     auto* render = h.runtime().GetModule<RenderModule>();
     ASSERT_TRUE(render && render->hasGpu()) << "no OpenGL context on SDL_VIDEODRIVER=offscreen";
     ASSERT_TRUE(h.LoadScene("Duver Odov"));
@@ -97,12 +92,7 @@ TEST(WeatherManagerLookTest, NoonOnARainyDayLooksRainyBesideADryNoon)
         wm->puddle = puddles * 4.0f;
         wm->_terrainMaterial->SetFloat("_PuddleIntensity", puddles);
         h.Step(12, 0.1f); // long enough for the first drops to fall past the camera
-        std::string file = h.dataDir() + "/" + name;
-        EXPECT_TRUE(render->SaveScreenshot(file));
-        if (const char* keep = std::getenv("LAVOURA_KEEP_SHOTS"))
-            std::filesystem::copy_file(file, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        return render->ReadFrame();
+        return h.Screenshot(name);
     };
     auto dry = shoot(0, 0.0f, "noon_dry.png");
     ASSERT_EQ(wm->rainIntensity, 0.0f);

@@ -71,13 +71,8 @@ float MeanLight(const Texture2D& frame)
 
 TEST(WeatherManagerMapTest, NoonAndEveningScreenshotsDifferInLight)
 {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Screen::width = 640;
-    Screen::height = 360;
     RegisterGameTypes();
-    engine::testing::HarnessOptions options;
-    options.headless = false;
-    engine::testing::Harness h(options);
+    engine::testing::Harness h(engine::testing::HarnessOptions::Gpu());
     auto* render = h.runtime().GetModule<RenderModule>();
     ASSERT_TRUE(render && render->hasGpu()) << "no OpenGL context on SDL_VIDEODRIVER=offscreen";
     ASSERT_TRUE(h.LoadScene("Duver Odov"));
@@ -92,12 +87,7 @@ TEST(WeatherManagerMapTest, NoonAndEveningScreenshotsDifferInLight)
         wm->currentDay = 0;
         wm->RefreshClock();
         h.Step(3);
-        std::string file = h.dataDir() + "/" + name;
-        EXPECT_TRUE(render->SaveScreenshot(file));
-        if (const char* keep = std::getenv("LAVOURA_KEEP_SHOTS"))
-            std::filesystem::copy_file(file, std::filesystem::path(keep) / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        return render->ReadFrame();
+        return h.Screenshot(name);
     };
     auto noon = shoot(12, "noon.png");
     auto evening = shoot(20, "evening.png");

@@ -39,7 +39,7 @@ TEST(CropsScreenshot, TheDefaultMapFromAboveShowsItsGroundsAndItsCropsByStage)
     EXPECT_GT(render->lastFrameStats().instances, 10000);
 
     Texture2D shot;
-    ASSERT_TRUE(testsupport::Photograph(h, *render, "crops_from_above.png", shot));
+    ASSERT_TRUE(testsupport::Photograph(h, "crops_from_above.png", shot));
 
     Color corn = testsupport::MeanAround(shot, cam->WorldToScreenPoint({-200, 0, 50}));
     Color soy = testsupport::MeanAround(shot, cam->WorldToScreenPoint({115, 0, -170}));

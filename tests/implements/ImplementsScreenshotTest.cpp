@@ -54,7 +54,7 @@ TEST(ImplementsScreenshot, TheTractorCarriesThePloughBesideTheRedGrainTrailer)
     h.Step(2);
 
     Texture2D shot;
-    ASSERT_TRUE(testsupport::Photograph(h, *render, "implements_yard.png", shot));
+    ASSERT_TRUE(testsupport::Photograph(h, "implements_yard.png", shot));
 
     GameObject* trailer = fm.trailerImplementStats[0].get();
     ASSERT_NE(trailer, nullptr);

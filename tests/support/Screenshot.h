@@ -1,8 +1,6 @@
 #pragma once
 // Pictures for the tests that look at a drawn frame: a harness that draws offscreen, a saved and re-read
 // screenshot, and the colour around a point of it.
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -10,36 +8,28 @@
 
 #include "engine/render/RenderModule.h"
 #include "engine/render/Texture.h"
-#include "engine/runtime/Screen.h"
 #include "engine/testing/Harness.h"
 
 namespace testsupport
 {
 /// Options of a harness that draws into an offscreen 960 x 720 window.
-inline engine::testing::HarnessOptions DrawingHarness()
-{
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    engine::Screen::width = 960;
-    engine::Screen::height = 720;
-    engine::testing::HarnessOptions o;
-    o.headless = false;
-    return o;
-}
+inline engine::testing::HarnessOptions DrawingHarness() { return engine::testing::HarnessOptions::Gpu(960, 720); }
 
-/// Saves the last frame as `name` in the harness's data folder (and in LAVOURA_SCREENSHOT_DIR when set) and
-/// reads it back.
-inline bool Photograph(engine::testing::Harness& h, engine::RenderModule& render, const std::string& name,
-                       engine::Texture2D& out)
+/// Saves the last frame as `name` in the harness's data folder (and in LAVOURA_KEEP_SHOTS when set) and reads
+/// the saved file back, so the picture tested is the one a person looks at.
+inline bool Photograph(engine::testing::Harness& h, const std::string& name, engine::Texture2D& out)
 {
-    const std::string file = h.dataDir() + "/" + name;
-    if (!render.SaveScreenshot(file))
+    if (!h.Screenshot(name))
         return false;
-    if (const char* keep = std::getenv("LAVOURA_SCREENSHOT_DIR"))
-        std::filesystem::copy_file(file, std::string(keep) + "/" + name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(h.dataDir() + "/" + name, std::ios::binary);
     std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return out.LoadImage(png);
+}
+
+inline bool Photograph(engine::testing::Harness& h, engine::RenderModule&, const std::string& name,
+                       engine::Texture2D& out)
+{
+    return Photograph(h, name, out);
 }
 
 /// The mean colour of the square of side 2 * half + 1 around a screen point (row 0 at the bottom).

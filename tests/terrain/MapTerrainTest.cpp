@@ -171,25 +171,12 @@ TEST_F(MapTerrainTest, MissingTerrainDataGivesLevelGroundAndAWarning)
 
 namespace
 {
-engine::testing::HarnessOptions Gpu()
-{
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Screen::width = 640;
-    Screen::height = 360;
-    engine::testing::HarnessOptions o;
-    o.headless = false;
-    return o;
-}
+using engine::testing::HarnessOptions;
 
-std::shared_ptr<Texture2D> Shoot(engine::testing::Harness& h, RenderModule& render, const std::string& name)
+std::shared_ptr<Texture2D> Shoot(engine::testing::Harness& h, const std::string& name)
 {
     h.Step(2);
-    std::string file = h.dataDir() + "/" + name;
-    EXPECT_TRUE(render.SaveScreenshot(file));
-    if (const char* keep = std::getenv("LAVOURA_KEEP_SHOTS"))
-        std::filesystem::copy_file(file, std::filesystem::path(keep) / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    return render.ReadFrame();
+    return h.Screenshot(name);
 }
 
 Color Average(const Texture& t, int y0, int y1)
@@ -217,13 +204,13 @@ int SkyLine(const Texture& t, int x)
 TEST(MapTerrainScreenshotTest, DefaultMapScreenshotShowsSkyAboveAndGroundBelow)
 {
     RegisterGameTypes();
-    engine::testing::Harness h(Gpu());
+    engine::testing::Harness h(HarnessOptions::Gpu());
     auto* render = h.runtime().GetModule<RenderModule>();
     ASSERT_TRUE(render && render->hasGpu()) << "no OpenGL context on SDL_VIDEODRIVER=offscreen";
     ASSERT_TRUE(h.LoadScene("Duver Odov"));
     h.Step(3);
     EXPECT_GT(render->lastFrameStats().renderersVisible, 10);
-    auto shot = Shoot(h, *render, "default_map.png");
+    auto shot = Shoot(h, "default_map.png");
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->width(), 640);
     Color sky = Average(*shot, 330, 360);
@@ -240,7 +227,7 @@ TEST(MapTerrainScreenshotTest, DefaultMapScreenshotShowsSkyAboveAndGroundBelow)
 TEST(MapTerrainScreenshotTest, TheHillRisesAboveTheHorizonSeenFromItsFoot)
 {
     RegisterGameTypes();
-    engine::testing::Harness h(Gpu());
+    engine::testing::Harness h(HarnessOptions::Gpu());
     auto* render = h.runtime().GetModule<RenderModule>();
     ASSERT_TRUE(render && render->hasGpu()) << "no OpenGL context on SDL_VIDEODRIVER=offscreen";
     ASSERT_TRUE(h.LoadScene("Duver Odov"));
@@ -262,12 +249,12 @@ TEST(MapTerrainScreenshotTest, TheHillRisesAboveTheHorizonSeenFromItsFoot)
     ASSERT_NE(terrain, nullptr);
     Vector3 top(-14, terrain->SampleHeight({-14, 0, 224}) + 1.8f, 224);
     cam->transform()->SetPositionAndRotation(top, Quaternion::Euler(12, 180, 0));
-    ASSERT_TRUE(Shoot(h, *render, "from_the_hill.png"));
+    ASSERT_TRUE(Shoot(h, "from_the_hill.png"));
 
     // From the flat land before the hill, looking straight at it: the hill stands above the horizon in the
     // middle of the picture, not at its sides.
     cam->transform()->SetPositionAndRotation({-14, 1.7f, 128}, Quaternion::Euler(0, 0, 0));
-    auto foot = Shoot(h, *render, "hill_from_its_foot.png");
+    auto foot = Shoot(h, "hill_from_its_foot.png");
     ASSERT_TRUE(foot);
     int middle = SkyLine(*foot, foot->width() / 2);
     int left = SkyLine(*foot, 8), right = SkyLine(*foot, foot->width() - 8);
