@@ -35,6 +35,13 @@ void PersistentEvent::Invoke(const Variant& arg) const
         Component* comp = dynamic_cast<Component*>(target);
         if (auto* g = dynamic_cast<GameObject*>(target))
         {
+            // Showing and hiding an object is the one call an object answers itself; every other name is a
+            // component's method.
+            if (l.method == "SetActive" && l.component.empty())
+            {
+                g->SetActive((l.argument.empty() ? arg : l.argument).AsBool());
+                continue;
+            }
             comp = nullptr;
             if (!l.component.empty())
                 comp = g->GetComponentByTypeName(l.component);

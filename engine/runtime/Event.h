@@ -11,7 +11,8 @@ namespace engine
 class Component;
 
 /// One listener set in a scene file: a method by name on a component of a target object,
-/// with an optional fixed argument (otherwise the event's own argument is passed).
+/// with an optional fixed argument (otherwise the event's own argument is passed). "SetActive" on a game
+/// object shows or hides the object itself.
 struct EventListener
 {
     Ref<Object> target;    ///< the game object (or component) named by the file's path

@@ -32,8 +32,10 @@ namespace
 {
 constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-// Latin-1 covers the accents and "°"; "•" marks list items; U+FFFD stands where stored texts lost a letter.
-constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2022, 0x2022, 0xFFFD, 0xFFFD, 0};
+// Latin-1 covers the accents and "°"; "•" marks list items; "−", "▶" and "◀" label the driving buttons;
+// U+FFFD stands where stored texts lost a letter.
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x2022, 0x2022, 0x2212, 0x2212, 0x25B6,
+                                    0x25B6, 0x25C0, 0x25C0, 0xFFFD, 0xFFFD, 0};
 // Atlas sizes; a text is drawn from the smallest one at least as large, scaled down.
 constexpr float kFontSizes[] = {16.0f, 32.0f, 64.0f};
 

@@ -67,6 +67,21 @@ TEST_F(SceneLoaderTest, EventListenersAreCalledInListOrderWithTheirArguments)
     EXPECT_EQ(JournalText(), "target.Mark:first target.Mark:second target.MarkInt:42");
 }
 
+TEST_F(SceneLoaderTest, SetActiveOnAnObjectShowsAndHidesTheObjectItself)
+{
+    GameObject* target = GameObject::Find("Target");
+    ASSERT_NE(target, nullptr);
+    PersistentEvent hide, show;
+    hide.listeners.push_back({Ref<Object>(target), "", "SetActive", Variant(false), "/Target"});
+    show.listeners.push_back({Ref<Object>(target), "", "SetActive", Variant(), "/Target"});
+    h.ClearLog(); // the fixture's own bad entries
+    hide.Invoke();
+    EXPECT_FALSE(target->activeSelf());
+    show.Invoke(Variant(true)); // no fixed argument: the event's own
+    EXPECT_TRUE(target->activeSelf());
+    EXPECT_EQ(h.CountLog(LogKind::Warning), 0);
+}
+
 TEST_F(SceneLoaderTest, BadEntriesLogOneLineNamingFileAndFieldAndTheLoadGoesOn)
 {
     EXPECT_TRUE(h.LogContains("scenes/fields.json: Holder#AllFields.notAField: unknown field"));

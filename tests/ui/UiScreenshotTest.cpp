@@ -151,7 +151,7 @@ TEST_F(UiScreenshot, PortugueseTextDrawsItsOwnGlyphsNotMissingBoxes)
     EXPECT_NEAR(ink[3], ink[4], ink[4] * 0.03);
     EXPECT_GT(std::abs(ink[2] - ink[4]), ink[4] / 4) << ink[2] << " vs " << ink[4];
     engine::UiDrawer* drawer = ui->drawer();
-    for (unsigned cp : {0xE7u, 0xF5u, 0xB0u, 0x2022u, 0xFFFDu})
+    for (unsigned cp : {0xE7u, 0xF5u, 0xB0u, 0x2022u, 0x2212u, 0x25B6u, 0x25C0u, 0xFFFDu})
         EXPECT_TRUE(drawer->HasGlyph(cp)) << std::hex << cp;
     EXPECT_FALSE(drawer->HasGlyph(0x20ACu));
 }
