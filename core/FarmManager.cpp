@@ -804,7 +804,8 @@ engine::Routine FarmManager::SaveRoutine()
         };
         const Defaults kinds[] = {{ProductKind::Vehicle, gameData.vehiclesLoad.size()},
                                   {ProductKind::Implement, gameData.traillersLoad.size()},
-                                  {ProductKind::Food, gameData.foodsLoad.size()}};
+                                  {ProductKind::Food, gameData.foodsLoad.size()},
+                                  {ProductKind::Seed, gameData.seedsLoad.size()}};
         for (const Defaults& d : kinds)
         {
             if (LiveList(d.kind)->empty() && d.records > 0)
@@ -828,6 +829,21 @@ engine::Routine FarmManager::SaveRoutine()
                         take(gameData.vehiclesLoad);
                     else if (d.kind == ProductKind::Implement)
                         take(gameData.traillersLoad);
+                    else if (d.kind == ProductKind::Seed)
+                    {
+                        // A default sack keeps the scene's load; it is spawned here like the other defaults, or
+                        // a new map would show its sacks only from the second session on.
+                        if (i < gameData.seedsLoad.size())
+                        {
+                            SeedLoad& r = gameData.seedsLoad[i];
+                            line.itemName = r.prefabName.value_or("");
+                            line.itemCategory = r.category.value_or("");
+                            line.seedType = r.seedType;
+                            position = r.position;
+                            rotation = r.rotation;
+                            guid = &r.guid;
+                        }
+                    }
                     else
                     {
                         take(gameData.foodsLoad);
@@ -844,7 +860,8 @@ engine::Routine FarmManager::SaveRoutine()
                     if (SpreadOverFrames())
                         co_await engine::NextFrame{};
                 }
-            advance();
+            if (d.kind != ProductKind::Seed) // default sacks belong to the seed-bag step below
+                advance();
         }
 
         // 5. Seed bags, all in one frame.

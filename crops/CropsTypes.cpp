@@ -4,12 +4,14 @@
 #include "core/SaveHooks.h"
 #include "crops/GrassManager.h"
 #include "crops/PlantManager.h"
+#include "crops/SeedBag.h"
 #include "engine/reflect/TypeInfo.h"
 
 void RegisterCropsTypes()
 {
     engine::RegisterType<GrassManager>();
     engine::RegisterType<PlantManager>();
+    engine::RegisterType<SeedBag>();
     ClockHooks::Get().initializeCultureMatrices = [](bool growth, int day)
     {
         if (GrassManager* m = GrassManager::Instance.get())

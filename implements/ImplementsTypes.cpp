@@ -4,6 +4,7 @@
 #include "implements/FixedImplementsQuorvane.h"
 #include "implements/HitchModule.h"
 #include "implements/HitchPoints.h"
+#include "implements/PlanterQuorvane.h"
 #include "implements/RotateObject.h"
 #include "implements/TrailerImplementStats.h"
 #include "implements/Trailler_Quorvane.h"
@@ -16,4 +17,5 @@ void RegisterImplementsTypes()
     engine::RegisterType<Trailler_Quorvane>();
     engine::RegisterType<FixedImplementsQuorvane>();
     engine::RegisterType<RotateObject>();
+    engine::RegisterType<PlanterQuorvane>();
 }

@@ -4,7 +4,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
+#include "engine/text/Format.h"
 #include "engine/ui/Toast.h"
+#include "implements/HitchModule.h"
+#include "implements/HitchPoints.h"
+#include "implements/PlanterQuorvane.h"
 #include "player/CallEvent.h"
 #include "player/PlayerController.h"
 #include "player/TriggerHit.h"
@@ -99,9 +103,25 @@ void PlayerPickup::Interact(const RayHit& hit)
         button->Press();
         return;
     }
+    if (collider->CompareTag("Hitch"))
+    {
+        // The coupling belongs to the implement's root; its module is the tractor whose trigger found it.
+        HitchPoints* points = collider->GetComponentInParent<HitchPoints>();
+        if (HitchModule* module = points ? points->root.get() : nullptr)
+        {
+            module->AutoAttachDetach();
+            Toast::Show(collider->gameObject()->name() + " - " + module->gameObject()->name());
+        }
+        return;
+    }
     if (auto* prop = collider->GetComponent<AnimationCode>())
     {
         prop->AnimationPlay();
+        return;
+    }
+    if (collider->CompareTag("PlanterFill"))
+    {
+        ShowPlanterLoad(hit);
         return;
     }
     if (hit.transform)
@@ -113,6 +133,19 @@ void PlayerPickup::Interact(const RayHit& hit)
     if (lockPick)
         return;
     PickUp(hit);
+}
+
+void PlayerPickup::ShowPlanterLoad(const RayHit& hit)
+{
+    Transform* at = hit.transform ? hit.transform : hit.collider->transform();
+    PlanterQuorvane* planter = at->GetComponentInParent<PlanterQuorvane>();
+    if (!planter)
+        return;
+    const SeedType* load = planter->Load();
+    if (load && load->seedStock > 0.0f && !ProductName(*load).empty())
+        Toast::Show(Format("Cont\xEF\xBF\xBDm {0}kg de {1}", load->seedStock, ProductName(*load)));
+    else
+        Toast::Show("Plantadeira est\xEF\xBF\xBD vazia!");
 }
 
 void PlayerPickup::PickUp(const RayHit& hit)
@@ -135,7 +168,13 @@ void PlayerPickup::FixedUpdate()
 {
     Rigidbody* body = heldObject.get();
     Transform* hold = holdPosition.get();
-    if (!body || !hold)
+    if (!body)
+    {
+        // What was carried is gone (a sack poured out): the hands are free again.
+        weightPercent = 0.0f;
+        return;
+    }
+    if (!hold)
         return;
     const Vector3 position = body->position();
     const float d = Vector3::Distance(position, hold->position());

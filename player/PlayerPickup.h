@@ -52,5 +52,6 @@ class PlayerPickup : public engine::Behaviour
   private:
     void EnterByPoint(const engine::RayHit& hit);
     void Interact(const engine::RayHit& hit);
+    void ShowPlanterLoad(const engine::RayHit& hit);
     void PickUp(const engine::RayHit& hit);
 };

@@ -125,7 +125,8 @@ TEST_F(FarmerDayTest, WalksToATractorDrivesFiftyMetresAndEatsAtTheFridge)
     PlayerController* farmer = Farmer()->GetComponent<PlayerController>();
     VehiclesChanger* registry = VehiclesChanger::Instance.get();
 
-    // To the tractor's door, a metre out from the enter point.
+    // Past the planter parked behind it, to the tractor's door, a metre out from the enter point.
+    ASSERT_TRUE(WalkTo({1.0f, 0.0f, -0.5f}, false));
     Vector3 door = tractor->enterExitPoints[0]->position();
     Vector3 out = door - tractor->transform()->position();
     out.y = 0.0f;

@@ -1,5 +1,6 @@
 #include "player/PlayerPickup.h"
 
+#include <cmath>
 #include <string>
 
 #include "PlayerFixture.h"
@@ -7,6 +8,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Toast.h"
+#include "implements/HitchModule.h"
+#include "implements/PlanterQuorvane.h"
 #include "player/CallEvent.h"
 #include "player/FridgeManager.h"
 #include "player/TriggerHit.h"
@@ -298,5 +301,70 @@ TEST_F(PlayerPickupEnterTest, AnEnterPressAtTheHullOrOutOfReachGetsIntoNothing)
     Tap(KeyCode::E);
     EXPECT_FALSE(registry->playerInsideVehicle);
     EXPECT_FALSE(harness.LogContains("Enter in vehicle"));
+}
+// A four-wheel-drive tractor facing +z and the planter behind it, its coupling eye at the tractor's pin.
+class PlayerPickupImplementTest : public PlayerPickupTest
+{
+  protected:
+    PlayerPickupImplementTest()
+    {
+        auto spawn = [](const char* name, Vector3 at)
+        {
+            auto tpl = engine::Resources::Load<engine::Template>(std::string("templates/") + name);
+            return engine::Instantiate(*tpl, at, engine::Quaternion::identity());
+        };
+        tractor = spawn("Trator_4x4", {0.0f, 0.5f, 10.0f});
+        planter = spawn("Plantadeira_Simples", {0.0f, 0.6f, 7.85f})->GetComponent<PlanterQuorvane>();
+        harness.StepSeconds(1.5f);
+    }
+    /// Stands the farmer at a point and turns his eyes onto a target.
+    void LookFrom(Vector3 feet, Vector3 target)
+    {
+        cc->SetEnabled(false);
+        Vector3 d = target - (feet + Vector3{0.0f, 0.7f, 0.0f});
+        float yaw = std::atan2(d.x, d.z) * engine::Mathf::Rad2Deg;
+        farmer->transform()->SetPositionAndRotation(feet, engine::Quaternion::Euler(0.0f, yaw, 0.0f));
+        cc->SetEnabled(true);
+        player->xRotation = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * engine::Mathf::Rad2Deg;
+        harness.Step(2);
+    }
+    GameObject* tractor = nullptr;
+    PlanterQuorvane* planter = nullptr;
+};
+
+TEST_F(PlayerPickupImplementTest, TheHitchPressCouplesAndTheSamePressUncouples)
+{
+    const Vector3 eye = planter->transform()->position();
+    LookFrom({1.6f, 1.0f, eye.z}, eye);
+    ClearToasts();
+    Tap(KeyCode::F);
+    HitchModule* module = tractor->GetComponentInChildren<HitchModule>();
+    ASSERT_NE(module, nullptr);
+    EXPECT_TRUE(module->isHitched);
+    bool named = false; // after the tractor's own message, the coupling and the module are named
+    for (int frame = 0; frame < 600 && !named; ++frame, harness.Step())
+        named = engine::Toast::current() == "Engate - Hitch Module";
+    EXPECT_TRUE(named);
+    ASSERT_GE(harness.StepUntil([&] { return planter->IsCoupled() && !module->isHitchingInProgress; }), 0);
+    LookFrom({1.6f, 1.0f, planter->transform()->position().z}, planter->transform()->position());
+    Tap(KeyCode::F);
+    EXPECT_FALSE(module->isHitched);
+    EXPECT_FALSE(planter->IsCoupled());
+}
+
+TEST_F(PlayerPickupImplementTest, TheFillPointShowsThePlantersLoadOrThatItIsEmpty)
+{
+    const Vector3 fill = planter->transform()->TransformPoint({0.0f, 1.0f, -2.15f});
+    for (float kg : {0.0f, 12.5f})
+    {
+        planter->Load()->seedName = kg > 0.0f ? std::optional<std::string>("Milho") : std::nullopt;
+        planter->Load()->seedStock = kg;
+        LookFrom({2.2f, 1.0f, fill.z}, fill);
+        ClearToasts();
+        Tap(KeyCode::F);
+        EXPECT_EQ(engine::Toast::current(),
+                  kg > 0.0f ? "Cont\xEF\xBF\xBDm 12,5kg de Milho" : "Plantadeira est\xEF\xBF\xBD vazia!");
+        EXPECT_EQ(pickup->heldObject.get(), nullptr);
+    }
 }
 } // namespace

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/GameTypes.h"
+#include "core/FarmManager.h"
+#include "crops/GrassManager.h"
+#include "engine/input/InputModule.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/runtime/Screen.h"
+#include "engine/testing/Harness.h"
+#include "implements/HitchModule.h"
+#include "implements/PlanterQuorvane.h"
+#include "player/PlayerController.h"
+#include "vehicles/SimpleVehicleController.h"
+#include "vehicles/VehiclesChanger.h"
+
+using namespace engine;
+
+namespace
+{
+/// The mean colour of a small square of the picture around a screen point (row 0 at the bottom).
+Color Around(const Texture& t, Vector3 screen)
+{
+    Color sum(0, 0, 0, 0);
+    int n = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+        {
+            sum = sum + t.GetPixel(static_cast<int>(screen.x) + dx, static_cast<int>(screen.y) + dy);
+            ++n;
+        }
+    return sum * (1.0f / static_cast<float>(n));
+}
+} // namespace
+
+// The four-wheel-drive tractor pulling the planter across field 1 in the morning sun: behind it a strip of
+// sown ground with the young corn of the night that followed, beside it the bare field.
+TEST(PlanterScreenshot, TheTractorPullsThePlanterOverASownStrip)
+{
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    RegisterGameTypes();
+    Screen::width = 960;
+    Screen::height = 720;
+    engine::testing::HarnessOptions o;
+    o.headless = false;
+    engine::testing::Harness h(o);
+    auto* render = h.runtime().GetModule<RenderModule>();
+    ASSERT_TRUE(render && render->hasGpu()) << "no OpenGL context on SDL_VIDEODRIVER=offscreen";
+    ASSERT_TRUE(h.LoadScene("Duver Odov"));
+    // The map's own cameras draw nothing while the machines get ready: the software renderer would spend
+    // minutes on frames nobody looks at.
+    auto hideCameras = []
+    {
+        for (Camera* c : Camera::allCameras())
+            c->SetEnabled(false);
+    };
+    hideCameras();
+    GrassManager* crops = GrassManager::Instance.get();
+    ASSERT_GE(h.StepUntil([&] { return !crops->loading() && crops->cultureCount() > 0; }), 0);
+    h.StepSeconds(1.0f);
+
+    VehicleStats* tractor = nullptr;
+    for (const Ref<VehicleStats>& v : VehiclesChanger::Instance->vehicles)
+        if (v && v->prefabName == "Trator_4x4")
+            tractor = v.get();
+    PlanterQuorvane* planter = nullptr;
+    for (const Ref<GameObject>& g : FarmManager::instance->trailerImplementStats)
+        if (PlanterQuorvane* p = g ? g->GetComponent<PlanterQuorvane>() : nullptr)
+            planter = p;
+    ASSERT_TRUE(tractor && planter);
+
+    // Coupled as the farmer's press does it, filled, into the seat, the planter on, 20 m into the field.
+    HitchModule* module = tractor->GetComponentInChildren<HitchModule>();
+    ASSERT_NE(module, nullptr);
+    module->AutoAttachDetach();
+    ASSERT_GE(h.StepUntil([&] { return planter->IsCoupled() && !module->isHitchingInProgress; }), 0);
+    planter->Load()->seedName = "Milho";
+    planter->Load()->seedStock = 40.0f;
+    GameObject* farmer = GameObject::Find("Player");
+    farmer->GetComponent<PlayerController>()->SetEnabled(false);
+    farmer->transform()->SetPosition(tractor->enterExitPoints[0]->position() + Vector3{0.0f, 1.0f, 0.0f});
+    h.Step();
+    VehiclesChanger::Instance->EnterVehicle(tractor);
+    ASSERT_TRUE(VehiclesChanger::Instance->playerInsideVehicle);
+    hideCameras(); // the driving camera came on with the seat
+    h.StepSeconds(1.2f);
+    planter->TogglePainting();
+    auto* input = h.runtime().GetModule<InputModule>();
+    for (KeyCode k : {KeyCode::Alpha1, KeyCode::Alpha5})
+    {
+        input->InjectKey(k, true);
+        h.Step();
+        input->InjectKey(k, false);
+        h.Step();
+    }
+    input->InjectKey(KeyCode::W, true);
+    for (int i = 0; i < 60 * 60 && tractor->transform()->position().x < 64.0f; ++i)
+        h.Step();
+    input->InjectKey(KeyCode::W, false);
+    input->InjectKey(KeyCode::S, true);
+    h.StepSeconds(3.0f);
+    input->InjectKey(KeyCode::S, false);
+    ASSERT_GT(tractor->transform()->position().x, 60.0f);
+    // The night after sowing: the seed comes up as the crop's first stage.
+    crops->InitializeCultureMatrices(true, 4);
+    h.Step();
+
+    // A camera of its own, above and behind on the left, looking down the strip to the machines.
+    const Vector3 at = planter->transform()->position();
+    GameObject* shotObject = GameObject::Create("Shot Camera");
+    auto* cam = shotObject->AddComponent<Camera>();
+    cam->depth = 10.0f;
+    cam->fieldOfView = 50.0f;
+    cam->farClipPlane = 1000.0f;
+    shotObject->transform()->SetPosition(at + Vector3{-16.0f, 6.5f, 9.0f});
+    shotObject->transform()->LookAt(at + Vector3{-2.0f, 0.0f, 0.0f});
+    h.Step(2);
+
+    std::string file = h.dataDir() + "/planter_over_sown_strip.png";
+    ASSERT_TRUE(render->SaveScreenshot(file));
+    if (const char* keep = std::getenv("LAVOURA_SCREENSHOT_DIR"))
+        std::filesystem::copy_file(file, std::string(keep) + "/planter_over_sown_strip.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Texture2D shot;
+    ASSERT_TRUE(shot.LoadImage(png));
+
+    // The hopper's side that faces the camera, above the young plants.
+    const Color hopper =
+        Around(shot, cam->WorldToScreenPoint(planter->transform()->TransformPoint({-1.16f, 0.6f, -2.15f})));
+    const Color strip = Around(shot, cam->WorldToScreenPoint(at + Vector3{-10.0f, 0.0f, 0.0f}));
+    const Color bare = Around(shot, cam->WorldToScreenPoint(at + Vector3{-10.0f, 0.0f, 6.0f}));
+    EXPECT_GT(hopper.r, hopper.g + 0.2f) << "the planter's red hopper is in the picture";
+    const float apart = std::fabs(strip.r - bare.r) + std::fabs(strip.g - bare.g) + std::fabs(strip.b - bare.b);
+    EXPECT_GT(apart, 0.08f) << "the sown strip stands out from the bare field beside it";
+}
