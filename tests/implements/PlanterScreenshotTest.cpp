@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/runtime/Screen.h"
 #include "engine/testing/Harness.h"
+#include "engine/text/Random.h"
 #include "implements/HitchModule.h"
 #include "implements/PlanterQuorvane.h"
 #include "player/PlayerController.h"
@@ -45,6 +47,7 @@ TEST(PlanterScreenshot, TheTractorPullsThePlanterOverASownStrip)
 {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     RegisterGameTypes();
+    engine::Random::SeedAll(7); // which young plants carry weeds
     Screen::width = 960;
     Screen::height = 720;
     engine::testing::HarnessOptions o;
@@ -135,9 +138,25 @@ TEST(PlanterScreenshot, TheTractorPullsThePlanterOverASownStrip)
     // The hopper's side that faces the camera, above the young plants.
     const Color hopper =
         Around(shot, cam->WorldToScreenPoint(planter->transform()->TransformPoint({-1.16f, 0.6f, -2.15f})));
-    const Color strip = Around(shot, cam->WorldToScreenPoint(at + Vector3{-10.0f, 0.0f, 0.0f}));
-    const Color bare = Around(shot, cam->WorldToScreenPoint(at + Vector3{-10.0f, 0.0f, 6.0f}));
+    // The young corn: the strip runs from the planter toward the lower right of the picture, the bare field
+    // lies to the lower left. The on-screen buttons sit above the sampled bands.
+    const Vector3 p = cam->WorldToScreenPoint(planter->transform()->position());
+    auto greenShare = [&](int x0, int x1, int y1)
+    {
+        int green = 0, all = 0;
+        for (int y = 0; y < y1; y += 2)
+            for (int x = x0; x < x1; x += 2, ++all)
+            {
+                const Color c = shot.GetPixel(x, y);
+                green += c.g > c.r + 0.1f && c.g > c.b + 0.1f ? 1 : 0;
+            }
+        return all > 0 ? static_cast<float>(green) / static_cast<float>(all) : 0.0f;
+    };
+    const int px = static_cast<int>(p.x), band = std::min(static_cast<int>(p.y) - 80, 280);
+    ASSERT_GT(band, 100) << "the planter stands in the middle of the picture";
+    const float strip = greenShare(px + 60, shot.width(), band);
+    const float bare = greenShare(0, std::max(px - 120, 1), band);
     EXPECT_GT(hopper.r, hopper.g + 0.2f) << "the planter's red hopper is in the picture";
-    const float apart = std::fabs(strip.r - bare.r) + std::fabs(strip.g - bare.g) + std::fabs(strip.b - bare.b);
-    EXPECT_GT(apart, 0.08f) << "the sown strip stands out from the bare field beside it";
+    EXPECT_GT(strip, 0.15f) << "the sown strip is green with young corn";
+    EXPECT_LT(bare, 0.02f) << "the field beside it is bare";
 }
