@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/GameTypes.h"
 #include "core/FarmManager.h"
@@ -13,46 +9,24 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/runtime/Screen.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/Random.h"
 #include "implements/HitchModule.h"
 #include "implements/PlanterQuorvane.h"
 #include "player/PlayerController.h"
+#include "tests/support/Screenshot.h"
 #include "vehicles/SimpleVehicleController.h"
 #include "vehicles/VehiclesChanger.h"
 
 using namespace engine;
 
-namespace
-{
-/// The mean colour of a small square of the picture around a screen point (row 0 at the bottom).
-Color Around(const Texture& t, Vector3 screen)
-{
-    Color sum(0, 0, 0, 0);
-    int n = 0;
-    for (int dy = -3; dy <= 3; ++dy)
-        for (int dx = -3; dx <= 3; ++dx)
-        {
-            sum = sum + t.GetPixel(static_cast<int>(screen.x) + dx, static_cast<int>(screen.y) + dy);
-            ++n;
-        }
-    return sum * (1.0f / static_cast<float>(n));
-}
-} // namespace
-
 // The four-wheel-drive tractor pulling the planter across field 1 in the morning sun: behind it a strip of
 // sown ground with the young corn of the night that followed, beside it the bare field.
 TEST(PlanterScreenshot, TheTractorPullsThePlanterOverASownStrip)
 {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     RegisterGameTypes();
     engine::Random::SeedAll(7); // which young plants carry weeds
-    Screen::width = 960;
-    Screen::height = 720;
-    engine::testing::HarnessOptions o;
-    o.headless = false;
-    engine::testing::Harness h(o);
+    engine::testing::Harness h(testsupport::DrawingHarness());
     auto* render = h.runtime().GetModule<RenderModule>();
     ASSERT_TRUE(render && render->hasGpu()) << "no OpenGL context on SDL_VIDEODRIVER=offscreen";
     ASSERT_TRUE(h.LoadScene("Duver Odov"));
@@ -125,19 +99,12 @@ TEST(PlanterScreenshot, TheTractorPullsThePlanterOverASownStrip)
     shotObject->transform()->LookAt(at + Vector3{-2.0f, 0.0f, 0.0f});
     h.Step(2);
 
-    std::string file = h.dataDir() + "/planter_over_sown_strip.png";
-    ASSERT_TRUE(render->SaveScreenshot(file));
-    if (const char* keep = std::getenv("LAVOURA_SCREENSHOT_DIR"))
-        std::filesystem::copy_file(file, std::string(keep) + "/planter_over_sown_strip.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Texture2D shot;
-    ASSERT_TRUE(shot.LoadImage(png));
+    ASSERT_TRUE(testsupport::Photograph(h, "planter_over_sown_strip.png", shot));
 
     // The hopper's side that faces the camera, above the young plants.
-    const Color hopper =
-        Around(shot, cam->WorldToScreenPoint(planter->transform()->TransformPoint({-1.16f, 0.6f, -2.15f})));
+    const Color hopper = testsupport::MeanAround(
+        shot, cam->WorldToScreenPoint(planter->transform()->TransformPoint({-1.16f, 0.6f, -2.15f})));
     // The young corn: the strip runs from the planter toward the lower right of the picture, the bare field
     // lies to the lower left. The on-screen buttons sit above the sampled bands.
     const Vector3 p = cam->WorldToScreenPoint(planter->transform()->position());
