@@ -2,7 +2,7 @@
 
 #include "core/CoreTypes.h"
 #include "crops/CropsTypes.h"
-#include "implements/ImplementsTypes.h"
+>>>>>>> 53c2cdd (Wallet, phone, grain prices, shops with parking slots and the minimap; the default map gets a dealer, a seed and food shop and an ammunition counter)
 #include "player/PlayerTypes.h"
 #include "terrain/TerrainTypes.h"
 #include "vehicles/VehicleTypes.h"
@@ -17,4 +17,5 @@ void RegisterGameTypes()
     RegisterCropsTypes();
     RegisterPlayerTypes();
     RegisterImplementsTypes();
+    RegisterEconomyTypes();
 }

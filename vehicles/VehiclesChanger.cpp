@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/InputSystemGameProvider_Quorvane.h"
+#include "economy/MiniMap.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/text/Format.h"
@@ -86,6 +87,8 @@ void VehiclesChanger::EnterVehicle(VehicleStats* v)
     farmer->transform()->SetParent(car, true);
 
     onVehicleEnter.Invoke();
+    if (MiniMap* map = MiniMap::Instance.get())
+        map->Target = car;
     if (CarCameraOrbit* cam = carCamera.get())
     {
         cam->gameObject()->SetActive(true);
@@ -129,6 +132,8 @@ void VehiclesChanger::ExitVehicle()
     t->SetRotation(side.sqrMagnitude() > 1e-8f ? Quaternion::LookRotation(side.normalized()) : Quaternion::identity());
 
     farmer->SetActive(true);
+    if (MiniMap* map = MiniMap::Instance.get())
+        map->Target = t;
     onVehicleExit.Invoke();
     if (CarCameraOrbit* cam = carCamera.get())
         cam->gameObject()->SetActive(false);

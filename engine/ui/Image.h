@@ -8,6 +8,7 @@
 namespace engine
 {
 class Sprite;
+class Texture2D;
 
 enum class ImageType
 {
@@ -27,7 +28,8 @@ class Image : public Graphic
 {
     ENGINE_COMPONENT(Image, engine::Graphic)
   public:
-    std::string sprite; ///< content path of a PNG; empty draws a plain colour
+    std::string sprite;                 ///< content path of a PNG; empty draws a plain colour
+    std::shared_ptr<Texture2D> texture; ///< a texture made at run time; drawn in place of the sprite when set
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0; ///< horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, then clockwise

@@ -123,11 +123,15 @@ template <class R> ImTextureID GlHandle(R* render, const Texture2D& texture)
 ImTextureID TextureOf(Image& img)
 {
 #ifdef LAVOURA_UI_HAS_RENDER
-    if (auto sprite = img.spriteAsset(); sprite && sprite->texture)
+    std::shared_ptr<Texture2D> texture = img.texture;
+    if (!texture)
+        if (auto sprite = img.spriteAsset())
+            texture = sprite->texture;
+    if (texture)
     {
         Runtime* rt = Runtime::Current();
         if (RenderModule* render = rt ? rt->GetModule<RenderModule>() : nullptr)
-            return GlHandle(render, *sprite->texture);
+            return GlHandle(render, *texture);
     }
 #else
     (void)img;
