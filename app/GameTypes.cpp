@@ -2,7 +2,8 @@
 
 #include "core/CoreTypes.h"
 #include "crops/CropsTypes.h"
->>>>>>> 53c2cdd (Wallet, phone, grain prices, shops with parking slots and the minimap; the default map gets a dealer, a seed and food shop and an ammunition counter)
+#include "economy/EconomyTypes.h"
+#include "implements/ImplementsTypes.h"
 #include "player/PlayerTypes.h"
 #include "terrain/TerrainTypes.h"
 #include "vehicles/VehicleTypes.h"

@@ -50,7 +50,7 @@ class WalletSettings : public engine::Behaviour
     static int CurrentMonth();
     /// Listed and payable: not paid and its month has come.
     static bool IsDue(const Debts& debt, int currentMonth);
-    float rate() const { return wallet ? wallet->interestPercentDayli : 0.0f; }
+    float rate() { return Money().interestPercentDayli; }
     /// The wallet in use: the game state's when none was handed over yet (a new map), else a new one.
     Wallet& Money();
 

@@ -189,7 +189,7 @@ TEST_F(FarmManagerMapTest, PhoneSliderSetsTheMapsMainReflectionProbe)
     fm.SetReflectionProbeIntensity(0.35f);
     EXPECT_EQ(probe->intensity, 0.35f);
     // Filled by the subsystems that bring them; until then they are plainly empty.
-    EXPECT_FALSE(fm.walletSettings.id());
+    EXPECT_TRUE(fm.walletSettings.id()) << "the map's wallet";
     EXPECT_FALSE(fm.vehicleChanger.id());
 
     engine::Destroy(probe->gameObject());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "../support/MapSession.h"
 #include "app/GameTypes.h"
 #include "engine/input/InputModule.h"
 #include "engine/math/Mathf.h"
@@ -46,7 +47,7 @@ class FarmerDayTest : public ::testing::Test
         input->InjectMouseDelta({0.0f, 0.0f}); // the mouse is there from the start, as in a replay
     }
 
-    GameObject* Farmer() const { return GameObject::Find("Player"); }
+    GameObject* Farmer() const { return s.Farmer(); }
     VehicleStats* Tractor() const
     {
         for (const Ref<VehicleStats>& v : VehiclesChanger::Instance->vehicles)
@@ -54,66 +55,15 @@ class FarmerDayTest : public ::testing::Test
                 return v.get();
         return nullptr;
     }
-    void Frame()
-    {
-        h.Step();
-        ++frames;
-    }
-    /// Runs frames until done() or the limit; false when the limit came first.
-    bool Until(const std::function<bool()>& done, float seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
-        {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
-    void Tap(KeyCode key)
-    {
-        input->InjectKey(key, true);
-        Frame();
-        input->InjectKey(key, false);
-        Frame();
-    }
-    /// Turns with the mouse toward a point on the ground and walks there.
-    bool WalkTo(Vector3 target, bool sprint, float seconds = 30.0f)
-    {
-        bool walking = false;
-        bool arrived = Until(
-            [&]
-            {
-                Transform* t = Farmer()->transform();
-                Vector3 d = target - t->position();
-                d.y = 0.0f;
-                if (d.magnitude() < 0.3f)
-                    return true;
-                float want = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
-                float turn = Mathf::DeltaAngle(t->eulerAngles().y, want);
-                // The mouse scheme turns the view by 0.6 degrees per point of mouse travel at 60 frames a second.
-                input->InjectMouseDelta({Mathf::Clamp(turn / 0.6f, -60.0f, 60.0f), 0.0f});
-                bool go = std::fabs(turn) < 10.0f;
-                if (go != walking)
-                {
-                    input->InjectKey(KeyCode::W, go);
-                    if (sprint)
-                        input->InjectKey(KeyCode::LeftShift, go && d.magnitude() > 3.0f);
-                    walking = go;
-                }
-                return false;
-            },
-            seconds);
-        input->InjectKey(KeyCode::W, false);
-        input->InjectKey(KeyCode::LeftShift, false);
-        Frame();
-        return arrived;
-    }
+    void Frame() { s.Frame(); }
+    bool Until(const std::function<bool()>& done, float seconds) { return s.Until(done, seconds); }
+    void Tap(KeyCode key) { s.Tap(key); }
+    bool WalkTo(Vector3 target, bool sprint, float seconds = 30.0f) { return s.WalkTo(target, sprint, seconds); }
 
     engine::testing::Harness h;
+    MapSession s{h};
     InputModule* input = nullptr;
     std::string recording;
-    int frames = 0;
 };
 
 TEST_F(FarmerDayTest, WalksToATractorDrivesFiftyMetresAndEatsAtTheFridge)
@@ -169,15 +119,7 @@ TEST_F(FarmerDayTest, WalksToATractorDrivesFiftyMetresAndEatsAtTheFridge)
     float thirst = farmer->playerData->thirst;
     // A click on the milk and one on the bread, the way a mouse does it.
     for (int card : {0, 2})
-    {
-        Vector2 at = UiDriver::CenterOf(fridge->cards()[static_cast<std::size_t>(card)]->gameObject());
-        input->InjectMouseMove(at);
-        Frame();
-        input->InjectMouseButton(0, true);
-        Frame();
-        input->InjectMouseButton(0, false);
-        Frame();
-    }
+        s.Click(fridge->cards()[static_cast<std::size_t>(card)]->gameObject());
     EXPECT_FLOAT_EQ(farmer->playerData->hunger, hunger + 10.0f + 25.0f);
     EXPECT_FLOAT_EQ(farmer->playerData->thirst, thirst + 20.0f);
     Tap(KeyCode::F);
@@ -185,8 +127,8 @@ TEST_F(FarmerDayTest, WalksToATractorDrivesFiftyMetresAndEatsAtTheFridge)
     Until([] { return false; }, 1.0f);
 
     input->StopRecording();
-    RecordProperty("frames", frames);
-    std::printf("farmer day: %d frames, tractor driven %.2f m, hunger %.0f thirst %.0f\n", frames, driven,
+    RecordProperty("frames", s.frames());
+    std::printf("farmer day: %d frames, tractor driven %.2f m, hunger %.0f thirst %.0f\n", s.frames(), driven,
                 farmer->playerData->hunger, farmer->playerData->thirst);
     if (const char* out = std::getenv("LAVOURA_REPLAY_OUT"))
         std::filesystem::copy_file(recording, out, std::filesystem::copy_options::overwrite_existing);

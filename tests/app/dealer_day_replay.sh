@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# A visit to the dealer on the default map, replayed twice from recorded input: the farmer buys a second
+# four-wheel-drive tractor on 12 instalments, drives it off its parking slot, moves the clock on two days
+# from the phone and pays the first instalment there. Both runs write the same save, byte for byte.
+set -u
+exe="$1"
+replay="$2"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "$1"; [ -n "${2:-}" ] && cat "$2"; exit 1; }
+
+for run in a b; do
+    "$exe" --headless --replay "$replay" --data-dir "$dir/$run" --log "$dir/$run.txt" >"$dir/out_$run.txt" 2>&1 ||
+        fail "run $run: exit code $?" "$dir/out_$run.txt"
+done
+
+python3 - "$dir/a/Duver Odov/GameData.qxv" "$dir/b/Duver Odov/GameData.qxv" <<'PY' || exit 1
+import json, math, sys
+
+with open(sys.argv[1], "rb") as fa, open(sys.argv[2], "rb") as fb:
+    if fa.read() != fb.read():
+        sys.exit("the two runs wrote different saves")
+with open(sys.argv[1]) as f:
+    a = json.load(f)["GameData"]
+w = a["playerData"]["wallet"]
+if len(w["debts"]) != 11 or any(d["debtorName"] != "Concessionária" or d["debtAmount"] != 28432 for d in w["debts"]):
+    sys.exit("not the 11 instalments of 28432 left: %s" % w["debts"])
+if w["currency"] != 50000 - 28432:
+    sys.exit("balance %s, not 50000 less the instalment paid" % w["currency"])
+if a["weatherStats"]["currentDay"] != 2:
+    sys.exit("day %s, not two days on" % a["weatherStats"]["currentDay"])
+tractors = [v for v in a["vehiclesLoad"] if v["prefabName"] == "Trator_4x4"]
+if len(tractors) != 2:
+    sys.exit("%d four-wheel-drive tractors, not the one of the farm and the one bought" % len(tractors))
+x, _, z = tractors[1]["position"]
+if math.hypot(x + 60.0, z + 30.0) < 10.0:
+    sys.exit("the bought tractor is at %s, still on its parking slot" % tractors[1]["position"])
+PY
+exit 0
