@@ -1,11 +1,24 @@
-#include <regex>
-
 #include "StoreFixture.h"
 #include "economy/Money.h"
 
 namespace
 {
 using StoreTest = StoreFixture;
+
+/// Lower-case hexadecimal digits in the hyphenated 8-4-4-4-12 form.
+bool IsGuidText(const std::string& s)
+{
+    if (s.size() != 36)
+        return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+    {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = s[i];
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
 
 TEST_F(StoreTest, OpeningAShopListsItsItemsAtItsPriceFactorAndNamesTheShop)
 {
@@ -121,8 +134,7 @@ TEST_F(StoreTest, APurchaseSpawnsOnTheFirstFreeSlotBooksTheInstalmentsAndSaves)
     EXPECT_EQ(rec.prefabName, "Trator Barato");
     EXPECT_TRUE(rec.isOwned);
     ASSERT_TRUE(rec.Guid);
-    EXPECT_TRUE(std::regex_match(*rec.Guid, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")))
-        << *rec.Guid;
+    EXPECT_TRUE(IsGuidText(*rec.Guid)) << *rec.Guid;
     engine::GameObject* spawned = farm.farm->vehicles.back().get();
     ASSERT_NE(spawned, nullptr);
     EXPECT_EQ(spawned->transform()->position(), (engine::Vector3{30, 2, 50})) << "2 m above the first slot";
