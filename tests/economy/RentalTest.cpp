@@ -36,7 +36,7 @@ class RentalTest : public EconomyFixture
 TEST_F(RentalTest, PayingARentalChargesEveryDayReturnsTheMachineAndSaves)
 {
     AddVehicle("Trator_4x2", "aaaa-1", {10, 0, 10});
-    VehicleStats* rented = AddVehicle("Trator_4x4", "BBBB-2", {20, 0, 10});
+    engine::Ref<VehicleStats> rented(AddVehicle("Trator_4x4", "BBBB-2", {20, 0, 10}));
     // Out of step: the registry holds one more vehicle before the others, the records run in another order.
     VehicleStats* extra = engine::GameObject::Create("Caminhonete")->AddComponent<VehicleStats>();
     registry->vehicles.insert(registry->vehicles.begin(), engine::Ref<VehicleStats>(extra));
@@ -56,7 +56,7 @@ TEST_F(RentalTest, PayingARentalChargesEveryDayReturnsTheMachineAndSaves)
     EXPECT_FLOAT_EQ(wallet().currency, 100.0f);
     EXPECT_TRUE(wallet().activeRentals.empty());
     EXPECT_EQ(engine::Toast::current(), "Você pagou R$ 900 pelo aluguel de Trator_4x4 (3 dias).");
-    EXPECT_TRUE(rented->gameObject()->destroyPending()) << "the rented one, found by GUID ignoring case";
+    EXPECT_FALSE(rented) << "the rented one, found by GUID ignoring case";
     EXPECT_EQ(LiveVehicles(), 1);
     ASSERT_EQ(farm.farm->gameData.vehiclesLoad.size(), 1u);
     EXPECT_EQ(farm.farm->gameData.vehiclesLoad[0].Guid, "aaaa-1");
