@@ -20,6 +20,8 @@ namespace TransferRoutes
 {
 /// A seed bag pouring into a planter's hopper.
 inline constexpr TransferRule SeedBagToPlanter{10.0f, false};
+/// An own silo pouring into the trailer in its bay.
+inline constexpr TransferRule SiloToTrailer{1.0f, false};
 } // namespace TransferRoutes
 
 enum class TransferStatus

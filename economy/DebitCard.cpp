@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/text/Format.h"
 #include "engine/ui/Toast.h"
+#include "implements/HitchModule.h"
 #include "vehicles/ISellable.h"
 #include "vehicles/VehiclesChanger.h"
 
@@ -147,6 +148,7 @@ bool DebitCard::RemoveVehicleOffWorld(const std::string& guid, const std::string
         // The farmer sits inside the vehicle's object while he drives it: out first, or he goes with it.
         if (registry && registry->playerInsideVehicle && stats && registry->_nearestVehicle.get() == stats)
             registry->ExitVehicle();
+        HitchModule::DetachMachine(*g);
         if (registry && stats)
             registry->UnregisterVehicle(stats);
         EraseHandle(farm->vehicles, g);
@@ -163,6 +165,7 @@ bool DebitCard::RemoveVehicleOffWorld(const std::string& guid, const std::string
                 Log::Warning("Implemento alugado sem objeto no mundo: " + guid);
             return saved;
         }
+        HitchModule::DetachMachine(*g);
         EraseHandle(farm->trailerImplementStats, g);
         engine::Destroy(g);
         return true;

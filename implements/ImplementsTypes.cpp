@@ -6,6 +6,9 @@
 #include "implements/HitchPoints.h"
 #include "implements/PlanterQuorvane.h"
 #include "implements/RotateObject.h"
+#include "implements/SiloDeploy.h"
+#include "implements/SiloManager.h"
+#include "implements/TemporaryStock.h"
 #include "implements/TrailerImplementStats.h"
 #include "implements/Trailler_Quorvane.h"
 
@@ -18,4 +21,7 @@ void RegisterImplementsTypes()
     engine::RegisterType<FixedImplementsQuorvane>();
     engine::RegisterType<RotateObject>();
     engine::RegisterType<PlanterQuorvane>();
+    engine::RegisterType<SiloManager>();
+    engine::RegisterType<SiloDeploy>();
+    engine::RegisterType<TemporaryStock>();
 }

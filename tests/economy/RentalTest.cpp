@@ -1,4 +1,5 @@
 #include "EconomyFixture.h"
+#include "implements/TrailerImplementStats.h"
 
 namespace
 {
@@ -103,5 +104,36 @@ TEST_F(RentalTest, ShortMoneyRefusesAndAnUnknownMachineIsStillPaid)
     ASSERT_TRUE(driver.Click(ws->rentalRows()[0]->payDebitButton->gameObject()));
     EXPECT_TRUE(wallet().activeRentals.empty());
     EXPECT_FLOAT_EQ(wallet().currency, 0.0f);
+}
+} // namespace
+
+namespace
+{
+TEST_F(RentalTest, APaidImplementRentalTakesTheImplementFoundByItsGuid)
+{
+    auto add = [&](const char* name, const char* guid)
+    {
+        engine::GameObject* g = engine::GameObject::Create(name);
+        g->AddComponent<TrailerImplementStats>()->guid = guid;
+        farm.farm->trailerImplementStats.emplace_back(g);
+        TrailerLoad rec;
+        rec.prefabName = name;
+        rec.category = "Implements/Carretas";
+        rec.Guid = guid;
+        farm.farm->gameData.traillersLoad.push_back(rec);
+        return engine::Ref<engine::GameObject>(g);
+    };
+    engine::Ref<engine::GameObject> kept = add("Carreta_Graos", "keep-1");
+    engine::Ref<engine::GameObject> rented = add("Plantadeira_Simples", "rent-2");
+    std::swap(farm.farm->gameData.traillersLoad[0], farm.farm->gameData.traillersLoad[1]);
+    ws->RentItem("Plantadeira_Simples", "Implements/Plantadeiras", 200, "RENT-2");
+    ws->PopulateRentalsUI();
+    ASSERT_TRUE(driver.Click(ws->rentalRows()[0]->payDebitButton->gameObject()));
+    EXPECT_FALSE(rented);
+    EXPECT_TRUE(kept);
+    ASSERT_EQ(farm.farm->gameData.traillersLoad.size(), 1u);
+    EXPECT_EQ(farm.farm->gameData.traillersLoad[0].Guid, "keep-1");
+    ASSERT_EQ(farm.farm->trailerImplementStats.size(), 1u);
+    EXPECT_EQ(farm.farm->trailerImplementStats[0].get(), kept.get());
 }
 } // namespace
