@@ -23,7 +23,7 @@ const std::vector<Route>& Routes()
 {
     static const std::vector<Route> routes = {
         {"seed bag -> planter", TransferRoutes::SeedBagToPlanter, 5000.0f, 1.0f},
-        {"silo -> trailer", TransferRoutes::SiloToTrailer, 5000.0f, 250.0f / 60.0f},
+        {"silo -> trailer", TransferRoutes::SiloToTrailer, 5000.0f, 4.0f},
     };
     return routes;
 }
