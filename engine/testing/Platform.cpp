@@ -14,6 +14,9 @@
 #ifdef LAVOURA_HAVE_AUDIO
 #include "engine/audio/AudioModule.h"
 #endif
+#ifdef LAVOURA_HAVE_NET
+#include "engine/net/NetModule.h"
+#endif
 #ifdef LAVOURA_HAVE_RENDER
 #include "engine/render/RenderModule.h"
 #endif
@@ -37,6 +40,9 @@ void InstallPlatform(Runtime& runtime, bool headless)
 #endif
 #ifdef LAVOURA_HAVE_AUDIO
     InstallAudioModule(runtime, headless);
+#endif
+#ifdef LAVOURA_HAVE_NET
+    InstallNetModule(runtime, headless);
 #endif
 #ifdef LAVOURA_HAVE_RENDER
     InstallRenderModule(runtime, headless);
