@@ -7,6 +7,7 @@
 #include "player/PlayerTypes.h"
 #include "terrain/TerrainTypes.h"
 #include "vehicles/VehicleTypes.h"
+#include "world/RadioTypes.h"
 #include "world/WorldTypes.h"
 
 void RegisterGameTypes()
@@ -19,4 +20,5 @@ void RegisterGameTypes()
     RegisterPlayerTypes();
     RegisterImplementsTypes();
     RegisterEconomyTypes();
+    RegisterRadioTypes();
 }

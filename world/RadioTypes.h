@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the music radio's component types.
+void RegisterRadioTypes();
