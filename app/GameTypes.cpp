@@ -6,6 +6,7 @@
 #include "implements/ImplementsTypes.h"
 #include "player/PlayerTypes.h"
 #include "terrain/TerrainTypes.h"
+#include "vehicles/ExtraVehicleTypes.h"
 #include "vehicles/VehicleTypes.h"
 #include "world/RadioTypes.h"
 #include "world/WorldTypes.h"
@@ -15,6 +16,7 @@ void RegisterGameTypes()
     RegisterCoreTypes();
     RegisterTerrainTypes();
     RegisterVehicleTypes();
+    RegisterExtraVehicleTypes();
     RegisterWorldTypes();
     RegisterCropsTypes();
     RegisterPlayerTypes();

@@ -10,7 +10,9 @@ void ScrollRect::Reflect(TypeInfo<ScrollRect>& type)
     type.Field("content", &ScrollRect::content)
         .Field("horizontal", &ScrollRect::horizontal)
         .Field("vertical", &ScrollRect::vertical)
-        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
+        .Field("unrestricted", &ScrollRect::unrestricted)
+        .Field("onValueChanged", &ScrollRect::onValueChanged);
 }
 
 void ScrollRect::Awake()
@@ -35,7 +37,9 @@ void ScrollRect::ScrollBy(Vector2 screenDelta)
         c->anchoredPosition.x += screenDelta.x / s;
     if (vertical)
         c->anchoredPosition.y += screenDelta.y / s;
-    Clamp();
+    if (!unrestricted)
+        Clamp();
+    onValueChanged.Invoke();
 }
 
 // Keeps the content's top edge (left edge) between the viewport's and as far as the overhang allows.

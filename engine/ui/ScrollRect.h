@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/content/RefCodec.h"
+#include "engine/runtime/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +17,8 @@ class ScrollRect : public Behaviour, public IPointerHandler
     bool horizontal = false;
     bool vertical = true;
     float scrollSensitivity = 20.0f; ///< canvas units per wheel notch
+    bool unrestricted = false;       ///< the content may leave the viewport (a knob the owner clamps itself)
+    PersistentEvent onValueChanged;  ///< after the content moved
 
     static void Reflect(TypeInfo<ScrollRect>& type);
 

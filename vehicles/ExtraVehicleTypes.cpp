@@ -1,0 +1,19 @@
+#include "vehicles/ExtraVehicleTypes.h"
+
+#include "engine/reflect/TypeInfo.h"
+#include "vehicles/CameraController.h"
+#include "vehicles/CameraFollow.h"
+#include "vehicles/CameraLookAtTarget.h"
+#include "vehicles/GearboxPresset.h"
+#include "vehicles/ManualGear.h"
+#include "vehicles/VehicleCamera.h"
+
+void RegisterExtraVehicleTypes()
+{
+    engine::RegisterType<VehicleCamera>();
+    engine::RegisterType<CameraFollow>();
+    engine::RegisterType<CameraLookAtTarget>();
+    engine::RegisterType<CameraController>();
+    engine::RegisterType<ManualGear>();
+    GearboxPresset::RegisterLoader();
+}
