@@ -4,6 +4,7 @@
 #include "vehicles/CameraController.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/CameraLookAtTarget.h"
+#include "vehicles/EngineSoundGenerator.h"
 #include "vehicles/GearboxPresset.h"
 #include "vehicles/ManualGear.h"
 #include "vehicles/VehicleCamera.h"
@@ -15,5 +16,6 @@ void RegisterExtraVehicleTypes()
     engine::RegisterType<CameraLookAtTarget>();
     engine::RegisterType<CameraController>();
     engine::RegisterType<ManualGear>();
+    engine::RegisterType<EngineSoundGenerator>();
     GearboxPresset::RegisterLoader();
 }
