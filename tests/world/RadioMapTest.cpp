@@ -1,0 +1,115 @@
+// The radio as the default map ships it: the screen, the farmhouse radio and a playlist from a local server.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/GameTypes.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Texture.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Button.h"
+#include "tests/support/LocalHttpServer.h"
+#include "world/Radio3D.h"
+#include "world/RadioManager.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace
+{
+class RadioMapTest : public ::testing::Test
+{
+  protected:
+    static engine::testing::HarnessOptions Options(bool windowed)
+    {
+        engine::testing::HarnessOptions o;
+        if (windowed)
+        {
+            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            o.headless = false;
+        }
+        return o;
+    }
+    void Open(engine::testing::Harness& h)
+    {
+        ASSERT_TRUE(server.running());
+        RegisterGameTypes();
+        PlayerPrefs::Reset();
+        PlayerPrefs::SetString(RadioManager::kPlaylistKey, server.Url("/playlist/2"));
+        ASSERT_NE(h.LoadScene("Duver Odov"), nullptr);
+        h.Step();
+        GameObject* go = GameObject::Find("/Radio");
+        ASSERT_NE(go, nullptr);
+        radio = go->GetComponent<RadioManager>();
+        ASSERT_NE(radio, nullptr);
+        GameObject* box = GameObject::Find("/Farmhouse Radio");
+        ASSERT_NE(box, nullptr);
+        farmhouse = box->GetComponent<Radio3D>();
+        ASSERT_NE(farmhouse, nullptr);
+        ASSERT_TRUE(StepUntil(h, [&] { return radio->playlistLoaded(); }));
+    }
+    template <class P> bool StepUntil(engine::testing::Harness& h, P done)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+        {
+            h.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    std::string Playing() const
+    {
+        AudioSource* s = radio->musicAudioSource.get();
+        return s && s->clip && s->isPlaying() ? s->clip->name : "";
+    }
+
+    testsupport::LocalHttpServer server;
+    RadioManager* radio = nullptr;
+    Radio3D* farmhouse = nullptr;
+};
+
+TEST_F(RadioMapTest, TheFarmhouseRadioPlaysSkipsAndStops)
+{
+    engine::testing::Harness h(Options(false));
+    Open(h);
+    EXPECT_EQ(radio->musicUrls.size(), 2u);
+    EXPECT_EQ(radio->trackInfoName->text, "Desligado");
+    farmhouse->PlayRadioHere();
+    ASSERT_TRUE(StepUntil(h, [&] { return Playing() == "clip_0"; }));
+    EXPECT_EQ(radio->musicAudioSource.get(), farmhouse->source.get());
+    EXPECT_EQ(radio->trackInfoName->text, "Rorir Avi");
+    // The screen's next button.
+    auto* next = GameObject::Find("/Radio/RadioScreen/Panel/Next")->GetComponent<Button>();
+    next->onClick.Invoke();
+    EXPECT_EQ(radio->trackInfoName->text, "Sintonizando...");
+    ASSERT_TRUE(StepUntil(h, [&] { return Playing() == "clip_1"; }));
+    // Song 1 ends after 2 s and the radio moves on to song 0, already in memory.
+    ASSERT_TRUE(StepUntil(h, [&] { return Playing() == "clip_0"; }));
+    farmhouse->StopRadioHere();
+    EXPECT_EQ(radio->trackInfoName->text, "Desligado");
+    EXPECT_EQ(Playing(), "");
+    EXPECT_EQ(radio->musicAudioSource.get(), radio->GetComponent<AudioSource>());
+}
+
+TEST_F(RadioMapTest, ScreenshotOfTheRadioScreenPlaying)
+{
+    engine::testing::Harness h(Options(true));
+    auto* render = h.runtime().GetModule<RenderModule>();
+    ASSERT_NE(render, nullptr);
+    if (!render->hasGpu())
+        GTEST_SKIP() << "no GL context on this machine";
+    Open(h);
+    radio->Play();
+    ASSERT_TRUE(StepUntil(h, [&] { return Playing() == "clip_0"; }));
+    h.StepSeconds(0.5f);
+    const char* dir = std::getenv("LAVOURA_SCREENSHOT_DIR");
+    std::string path = (fs::path(dir ? dir : h.dataDir()) / "radio_screen_playing.png").string();
+    ASSERT_TRUE(render->SaveScreenshot(path));
+    EXPECT_GT(fs::file_size(path), 1000u);
+}
+} // namespace
