@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/math/Mathf.h"
 #include "engine/runtime/Runtime.h"
 
@@ -33,6 +34,9 @@ void EngineSoundGenerator::Start()
         sampleRate = audio->outputSampleRate();
     currentRPM.store(idleRPM, std::memory_order_relaxed);
     Update();
+    // The tone is written into the source's samples, so the source must be playing (it needs no clip).
+    if (AudioSource* s = GetComponent<AudioSource>(); s && !s->isPlaying())
+        s->Play();
 }
 
 void EngineSoundGenerator::Update()

@@ -4,9 +4,12 @@
 #include "vehicles/CameraController.h"
 #include "vehicles/CameraFollow.h"
 #include "vehicles/CameraLookAtTarget.h"
+#include "vehicles/EngineClips.h"
 #include "vehicles/EngineSoundGenerator.h"
 #include "vehicles/GearboxPresset.h"
 #include "vehicles/ManualGear.h"
+#include "vehicles/SimpleEngineSound.h"
+#include "vehicles/SoundController.h"
 #include "vehicles/VehicleCamera.h"
 
 void RegisterExtraVehicleTypes()
@@ -17,5 +20,8 @@ void RegisterExtraVehicleTypes()
     engine::RegisterType<CameraController>();
     engine::RegisterType<ManualGear>();
     engine::RegisterType<EngineSoundGenerator>();
+    engine::RegisterType<SimpleEngineSound>();
+    engine::RegisterType<SoundController>();
     GearboxPresset::RegisterLoader();
+    RegisterEngineClips();
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "engine/runtime/Log.h"
 
@@ -116,6 +118,39 @@ class Mp3Stream : public ClipStream
     std::unique_ptr<Mp3Handle> h_;
 };
 } // namespace
+
+namespace
+{
+std::mutex& GeneratedLock()
+{
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, std::function<std::shared_ptr<AudioClip>()>>& Generated()
+{
+    static std::map<std::string, std::function<std::shared_ptr<AudioClip>()>> g;
+    return g;
+}
+} // namespace
+
+void AudioClip::RegisterGenerated(const std::string& path, std::function<std::shared_ptr<AudioClip>()> make)
+{
+    std::lock_guard<std::mutex> lock(GeneratedLock());
+    Generated()[path] = std::move(make);
+}
+
+std::shared_ptr<AudioClip> AudioClip::MakeGenerated(const std::string& path)
+{
+    std::function<std::shared_ptr<AudioClip>()> make;
+    {
+        std::lock_guard<std::mutex> lock(GeneratedLock());
+        auto it = Generated().find(path);
+        if (it == Generated().end())
+            return nullptr;
+        make = it->second;
+    }
+    return make ? make() : nullptr;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, int lengthSamples, int channels, int frequency,
                                              bool stream, ReadCallback readCallback)

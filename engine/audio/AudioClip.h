@@ -38,6 +38,10 @@ class AudioClip : public Asset
     /// Clips longer than kStreamSeconds stream unless `stream` says otherwise (0 no, 1 yes, -1 by length).
     static std::shared_ptr<AudioClip> LoadMp3(const std::string& file, int stream = -1);
     static constexpr float kStreamSeconds = 10.0f;
+    /// A clip made in code, found by Resources::Load under a content path before any file of that name.
+    static void RegisterGenerated(const std::string& path, std::function<std::shared_ptr<AudioClip>()> make);
+    /// The generated clip for a path (made on each call); null when none is registered.
+    static std::shared_ptr<AudioClip> MakeGenerated(const std::string& path);
 
     int samples() const { return samples_; } ///< frames per channel
     int channels() const { return channels_; }

@@ -25,6 +25,8 @@ void SdlCallback(void* user, Uint8* stream, int len)
 
 std::shared_ptr<Asset> LoadClipAsset(const std::string& path)
 {
+    if (auto made = AudioClip::MakeGenerated(path))
+        return made;
     for (const char* ext : {".wav", ".mp3"})
         if (Resources::Exists(path, ext))
             return AudioClip::LoadFile(Resources::Resolve(path, ext));

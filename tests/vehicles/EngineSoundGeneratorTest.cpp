@@ -32,9 +32,7 @@ class EngineSoundGeneratorTest : public ::testing::Test
         pump->AddComponent<AudioSource>()->playOnAwake = false;
         tone = pump->AddComponent<EngineSoundGenerator>();
         tone->filter = 0.0f; // a plain sine: its crossings give the pitch
-        h.Step();
-        pump->GetComponent<AudioSource>()->Play();
-        h.Step();
+        h.Step(2);           // the generator starts its own source
     }
     engine::testing::Harness h;
     EngineSoundGenerator* tone = nullptr;
