@@ -8,6 +8,11 @@
 #include "vehicles/EngineSoundGenerator.h"
 #include "vehicles/GearboxPresset.h"
 #include "vehicles/ManualGear.h"
+#include "vehicles/MobileButtonHandler.h"
+#include "vehicles/MobileController.h"
+#include "vehicles/MotoController.h"
+#include "vehicles/MotoEngineSound.h"
+#include "vehicles/MotoRider.h"
 #include "vehicles/SimpleEngineSound.h"
 #include "vehicles/SoundController.h"
 #include "vehicles/VehicleCamera.h"
@@ -22,6 +27,11 @@ void RegisterExtraVehicleTypes()
     engine::RegisterType<EngineSoundGenerator>();
     engine::RegisterType<SimpleEngineSound>();
     engine::RegisterType<SoundController>();
+    engine::RegisterType<MotoController>();
+    engine::RegisterType<MobileButtonHandler>();
+    engine::RegisterType<MobileController>();
+    engine::RegisterType<MotoEngineSound>();
+    engine::RegisterType<MotoRider>();
     GearboxPresset::RegisterLoader();
     RegisterEngineClips();
 }

@@ -1,6 +1,7 @@
 #include "vehicles/VehicleStats.h"
 
 #include "engine/runtime/Time.h"
+#include "vehicles/MotoController.h"
 #include "vehicles/SimpleVehicleController.h"
 
 using namespace engine;
@@ -28,6 +29,7 @@ void VehicleStats::FindParts()
     fuelModule = GetComponent<FuelModule>();
     oilModule = GetComponent<OilModule>();
     vehicle = GetComponent<SimpleVehicleController>();
+    motoController = GetComponent<MotoController>();
 }
 
 void VehicleStats::Awake() { FindParts(); }
@@ -94,7 +96,11 @@ void VehicleStats::Update()
         }
     }
     if (!car)
+    {
+        if (MotoController* moto = motoController.get())
+            RunMotorcycle(*moto);
         return;
+    }
     Rigidbody* body = car->rb.get();
     if (FuelModule* fuel = fuelModule.get())
     {
@@ -117,5 +123,26 @@ void VehicleStats::Update()
             oil->Consume(car->engineRunning, car->vehicleMaxPowerHP);
         else if (car->isActive && car->engineRunning)
             car->StopVehicle();
+    }
+}
+
+void VehicleStats::RunMotorcycle(MotoController& moto)
+{
+    // No worked hours; fuel and oil burn by the engine's torque while it moves.
+    EngineSettings& engine = moto.engineSettings;
+    const bool moving = moto.currentSpeed > 0.0f;
+    if (FuelModule* fuel = fuelModule.get())
+    {
+        if (fuel->amount > 0.0f)
+            fuel->Consume(moving, engine.torque, engine.torque * moto.customAccelerationAxis, moto.currentSpeed);
+        else if (engine.engineRuning)
+            moto.StopVehicle();
+    }
+    if (OilModule* oil = oilModule.get())
+    {
+        if (oil->HasOil())
+            oil->Consume(moving, engine.torque);
+        else if (engine.engineRuning)
+            moto.StopVehicle();
     }
 }

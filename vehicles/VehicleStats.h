@@ -11,6 +11,7 @@
 #include "vehicles/OilModule.h"
 
 class SimpleVehicleController;
+class MotoController;
 
 /// A vehicle's identity for the save and the catalogue, its worked hours and ownership, where the farmer
 /// gets in, the camera pivot and what shows only while it is driven. While driven it counts worked hours
@@ -32,6 +33,7 @@ class VehicleStats : public engine::Behaviour, public ISellable, public ISavedVe
     bool isOwned = false;
     float tick = 0.0f; ///< seconds toward the next worked hour
     engine::Ref<SimpleVehicleController> vehicle;
+    engine::Ref<MotoController> motoController; ///< on the motorcycle, in place of `vehicle`
     engine::Ref<engine::Transform> headCam;
     std::vector<engine::Ref<engine::Renderer>> reflectionRenderes; ///< kept for the content; one environment here
     std::vector<engine::Ref<engine::Transform>> extrasThings;
@@ -60,4 +62,5 @@ class VehicleStats : public engine::Behaviour, public ISellable, public ISavedVe
 
   private:
     void FindParts();
+    void RunMotorcycle(MotoController& moto);
 };

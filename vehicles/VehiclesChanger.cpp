@@ -10,6 +10,7 @@
 #include "engine/ui/Toast.h"
 #include "vehicles/CarEffects.h"
 #include "vehicles/InputVehicles.h"
+#include "vehicles/MotoController.h"
 #include "vehicles/SimpleVehicleController.h"
 
 using namespace engine;
@@ -100,6 +101,11 @@ void VehiclesChanger::EnterVehicle(VehicleStats* v)
         controller->isActive = true;
         controller->OnVehicleEnter.Invoke();
     }
+    if (MotoController* moto = v->motoController.get())
+    {
+        moto->SetEnabled(true);
+        moto->OnVehicleEnter.Invoke();
+    }
     v->isActive = true;
     v->ShowExtraThings(true);
     auto it = std::find(vehicles.begin(), vehicles.end(), v);
@@ -141,6 +147,11 @@ void VehiclesChanger::ExitVehicle()
     {
         controller->isActive = false;
         controller->OnVehicleExit.Invoke();
+    }
+    if (MotoController* moto = v->motoController.get())
+    {
+        moto->SetEnabled(false);
+        moto->OnVehicleExit.Invoke();
     }
     v->isActive = false;
     v->ShowExtraThings(false);
@@ -192,8 +203,7 @@ void VehiclesChanger::Update()
     if (ExitPressed() && playerInsideVehicle && Time::frameCount != enteredFrame_)
         if (VehicleStats* v = _nearestVehicle.get())
         {
-            SimpleVehicleController* controller = v->vehicle.get();
-            float speed = controller ? BodySpeedKmh(*controller) : 0.0f;
+            float speed = DrivenSpeedKmh(*v);
             if (speed > maxEnterExitVehicleSpeed)
             {
                 Toast::Show(kMovingRefusal);
@@ -219,13 +229,40 @@ void VehiclesChanger::RefreshDisplay()
     currentVehicleIndex = it == vehicles.end() ? -1 : static_cast<int>(it - vehicles.begin());
     SimpleVehicleController* controller = v->vehicle.get();
     if (!controller)
+    {
+        if (MotoController* moto = v->motoController.get())
+            RefreshMotorcycle(*v, *moto, now);
         return;
+    }
     controller->currentSpeed = BodySpeedKmh(*controller);
     tfxd = now;
     if (Text* label = speedLabel.get())
         label->text = SpeedLabelText(controller->currentSpeed);
     if (Text* label = gearLabel.get())
         label->text = GearLabelText(*controller);
+}
+
+void VehiclesChanger::RefreshMotorcycle(const VehicleStats& v, MotoController& moto, float now)
+{
+    moto.currentSpeed = DrivenSpeedKmh(v);
+    tfxd = now;
+    if (Text* label = speedLabel.get())
+        label->text = SpeedLabelText(moto.currentSpeed);
+    if (Text* label = gearLabel.get())
+        label->text = moto.engineSettings.currentGear < 0 ? "R" : std::to_string(moto.engineSettings.currentGear);
+}
+
+float VehiclesChanger::DrivenSpeedKmh(const VehicleStats& v)
+{
+    // Always from the body: a controller's own speed field may be in another unit or stale.
+    if (const SimpleVehicleController* controller = v.vehicle.get())
+        return BodySpeedKmh(*controller);
+    if (const MotoController* moto = v.motoController.get())
+    {
+        const Rigidbody* body = moto->rb.get();
+        return body ? body->velocity().magnitude() * 3.6f : moto->currentSpeed;
+    }
+    return 0.0f;
 }
 
 std::string VehiclesChanger::GearLabelText(const Gearbox& gearbox)

@@ -11,6 +11,8 @@
 #include "vehicles/Gearbox.h"
 #include "vehicles/VehicleStats.h"
 
+class MotoController;
+
 /// The map's vehicle registry: the vehicles in registration order (the order the save pairs with its
 /// records), the farmer getting in and out, the driving camera switched between them, and the driven
 /// vehicle's speed and gear on screen.
@@ -75,6 +77,9 @@ class VehiclesChanger : public engine::Behaviour
     bool ExitPressed() const;
     void RefreshDisplay();
     static float BodySpeedKmh(const SimpleVehicleController& controller);
+    /// The speed the exit rule and the display use: the body's, in km/h, for either kind of controller.
+    static float DrivenSpeedKmh(const VehicleStats& v);
+    void RefreshMotorcycle(const VehicleStats& v, MotoController& moto, float now);
 
     std::uint64_t enteredFrame_ = ~std::uint64_t{0};
     std::uint64_t exitedFrame_ = ~std::uint64_t{0};

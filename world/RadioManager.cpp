@@ -10,6 +10,7 @@
 #include "engine/net/UrlCheck.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Toast.h"
@@ -29,6 +30,7 @@ void RadioManager::Reflect(TypeInfo<RadioManager>& type)
         .Field("playlistInputField", &RadioManager::playlistInputField)
         .Field("playMusicOnPlayer", &RadioManager::playMusicOnPlayer)
         .Field("slider_volume", &RadioManager::slider_volume)
+        .Field("radioPanel", &RadioManager::radioPanel)
         .Field("defaultPlaylistUrl", &RadioManager::defaultPlaylistUrl)
         .Method("Play", &RadioManager::Play)
         .Method("Pause", &RadioManager::Pause)
@@ -38,7 +40,8 @@ void RadioManager::Reflect(TypeInfo<RadioManager>& type)
         .Method("SetURLPlayList", &RadioManager::SetURLPlayList)
         .Method("SavePlayList", &RadioManager::SavePlayList)
         .Method("DefaultSource", &RadioManager::DefaultSource)
-        .Method("ChangeAudioSourceRadio", &RadioManager::ChangeAudioSourceRadio);
+        .Method("ChangeAudioSourceRadio", &RadioManager::ChangeAudioSourceRadio)
+        .Method("ToggleScreen", &RadioManager::ToggleScreen);
 }
 
 std::vector<std::string> RadioManager::SplitPlaylist(const std::string& text)
@@ -342,6 +345,12 @@ void RadioManager::SavePlayList()
     field->SetText(*url);
     PlayerPrefs::SetString(kPlaylistKey, *url);
     PlayerPrefs::Save();
+}
+
+void RadioManager::ToggleScreen()
+{
+    if (engine::GameObject* panel = radioPanel.get())
+        panel->SetActive(!panel->activeSelf());
 }
 
 void RadioManager::DefaultSource() { musicAudioSource = GetComponent<AudioSource>(); }

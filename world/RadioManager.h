@@ -34,6 +34,8 @@ class RadioManager : public engine::Behaviour
     engine::Ref<engine::InputField> playlistInputField;
     engine::Ref<engine::Button> playMusicOnPlayer;
     engine::Ref<engine::Slider> slider_volume;
+    /// The screen's panel, opened and closed by its own button so it covers the view only when asked.
+    engine::Ref<engine::GameObject> radioPanel;
     /// Used when the player has stored no address; content.
     std::string defaultPlaylistUrl;
 
@@ -61,6 +63,7 @@ class RadioManager : public engine::Behaviour
     void SavePlayList();
     void DefaultSource();
     void ChangeAudioSourceRadio(engine::AudioSource* source);
+    void ToggleScreen();
     void PlayMusic(int index, float timeToStart);
     engine::Routine LoadPlaylistFromUrl(std::string url, bool play);
     engine::Routine LoadAndPlayMusic(std::string url, float timeToStart, int index);

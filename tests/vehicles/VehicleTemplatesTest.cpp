@@ -3,6 +3,7 @@
 #include "VehicleFixture.h"
 #include "core/PackingPrefabsGame.h"
 #include "vehicles/CarEffects.h"
+#include "vehicles/MotoController.h"
 
 namespace vehicles_test
 {
@@ -10,6 +11,14 @@ const char* const kVehicles[] = {"Trator_4x2", "Trator_4x4", "Caminhonete", "Col
 
 class VehicleTemplatesTest : public VehicleFixture
 {
+  protected:
+    static bool IsMotorcycle(const Template& tpl)
+    {
+        GameObject* g = Instantiate(tpl, {0, -50, 0}, Quaternion::identity());
+        const bool moto = g->GetComponent<MotoController>() != nullptr;
+        engine::Destroy(g);
+        return moto;
+    }
 };
 
 TEST_F(VehicleTemplatesTest, EveryCatalogueVehicleHasItsDrivingParts)
@@ -25,6 +34,8 @@ TEST_F(VehicleTemplatesTest, EveryCatalogueVehicleHasItsDrivingParts)
         {
             ASSERT_TRUE(entry.prefab) << group.category;
             const std::string name = entry.prefab->name();
+            if (IsMotorcycle(*entry.prefab))
+                continue; // its own parts: MotoControllerTest
             SimpleVehicleController* car = Spawn(name, {static_cast<float>(vehicles) * 10.0f, 0.5f, 0});
             ASSERT_NE(car, nullptr) << name;
             ++vehicles;

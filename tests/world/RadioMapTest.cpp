@@ -51,6 +51,11 @@ class RadioMapTest : public ::testing::Test
         farmhouse = box->GetComponent<Radio3D>();
         ASSERT_NE(farmhouse, nullptr);
         ASSERT_TRUE(StepUntil(h, [&] { return radio->playlistLoaded(); }));
+        // The screen opens from its own button.
+        ASSERT_NE(radio->radioPanel, nullptr);
+        EXPECT_FALSE(radio->radioPanel->activeSelf());
+        GameObject::Find("/Radio/RadioScreen/Toggle")->GetComponent<Button>()->onClick.Invoke();
+        EXPECT_TRUE(radio->radioPanel->activeSelf());
     }
     template <class P> bool StepUntil(engine::testing::Harness& h, P done)
     {
