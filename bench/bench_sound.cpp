@@ -97,9 +97,9 @@ void BM_TwentyVehiclesSoundFrame(benchmark::State& state)
             return;
         }
         GameObject* g = Instantiate(*tpl, {-90.0f + 9.0f * static_cast<float>(i), 0.3f, 0.0f}, Quaternion::identity());
-        for (Component* c : std::initializer_list<Component*>{g->GetComponent<SimpleEngineSound>(),
-                                                              g->GetComponent<SoundController>(),
-                                                              g->GetComponent<MotoEngineSound>()})
+        for (Component* c :
+             std::initializer_list<Component*>{g->GetComponent<SimpleEngineSound>(), g->GetComponent<SoundController>(),
+                                               g->GetComponent<MotoEngineSound>()})
             if (c)
                 sounds.push_back(c);
         if (auto* car = g->GetComponent<SimpleVehicleController>())
