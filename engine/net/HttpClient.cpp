@@ -157,6 +157,15 @@ void HttpClient::Poll()
     std::erase_if(transfers_, [](const std::unique_ptr<Transfer>& t) { return t->easy == nullptr; });
 }
 
+void HttpClient::WaitAll()
+{
+    while (multi_ && !transfers_.empty())
+    {
+        curl_multi_wait(static_cast<CURLM*>(multi_), nullptr, 0, 20, nullptr);
+        Poll();
+    }
+}
+
 void HttpClient::AbortAll()
 {
     for (auto& t : transfers_)

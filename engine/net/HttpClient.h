@@ -21,6 +21,8 @@ class HttpClient
     /// Starts a GET; a refused address or a set-up failure finishes the request at once, as failed.
     std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options = {});
     void Poll();
+    /// Polls until every transfer has ended (each still bound by its own time-outs).
+    void WaitAll();
     /// Transfers still running.
     int active() const { return static_cast<int>(transfers_.size()); }
     /// Ends every transfer as cancelled.

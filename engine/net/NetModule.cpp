@@ -17,5 +17,16 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, const HttpOptions
     return net->client().Get(url, options);
 }
 
-void InstallNetModule(Runtime& runtime, bool /*headless*/) { runtime.AddModule(std::make_unique<NetModule>()); }
+void NetModule::BeginFrame()
+{
+    if (lockstep_)
+        client_.WaitAll();
+    else
+        client_.Poll();
+}
+
+void InstallNetModule(Runtime& runtime, bool /*headless*/)
+{
+    runtime.AddModule(std::make_unique<NetModule>(runtime.options().lockstep));
+}
 } // namespace engine

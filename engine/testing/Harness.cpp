@@ -42,6 +42,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options))
     RuntimeOptions ro;
     ro.headless = options_.headless;
     ro.contentDir = options_.contentDir;
+    ro.lockstep = options_.lockstep;
     runtime_ = std::make_unique<Runtime>(ro);
     if (options_.installPlatform)
         InstallPlatform(*runtime_, options_.headless);

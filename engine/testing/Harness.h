@@ -30,6 +30,7 @@ struct HarnessOptions
     std::string dataDir;    ///< empty: a fresh temporary folder, removed afterwards
     bool quietLog = true;   ///< keep warnings off stderr unless a test fails
     std::string contentDir; ///< empty: the game's content folder
+    bool lockstep = false;  ///< as while a session is recorded or replayed
 
     /// A real renderer on SDL's offscreen driver (unless another is set), drawing width x height.
     static HarnessOptions Gpu(int width = 640, int height = 360);

@@ -7,14 +7,21 @@
 #include <thread>
 
 #include "app/GameTypes.h"
+#include "core/FarmManager.h"
+#include "engine/input/InputModule.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
+#include "player/PlayerController.h"
 #include "tests/support/LocalHttpServer.h"
+#include "vehicles/CarCameraOrbit.h"
+#include "vehicles/VehiclesChanger.h"
 #include "world/Radio3D.h"
 #include "world/RadioManager.h"
+#include <functional>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -42,6 +49,9 @@ class RadioMapTest : public ::testing::Test
         PlayerPrefs::SetString(RadioManager::kPlaylistKey, server.Url("/playlist/2"));
         ASSERT_NE(h.LoadScene("Duver Odov"), nullptr);
         h.Step();
+        // The map's first save places the farmer when it ends.
+        for (int i = 0; i < 600 && FarmManager::instance && FarmManager::instance->isSaving; ++i)
+            h.Step();
         GameObject* go = GameObject::Find("/Radio");
         ASSERT_NE(go, nullptr);
         radio = go->GetComponent<RadioManager>();
@@ -67,6 +77,34 @@ class RadioMapTest : public ::testing::Test
         }
         return done();
     }
+    /// Puts the farmer 1.5 m from a point at its own height plus a bit, facing it and looking at it.
+    void LookAt(engine::testing::Harness& h, Vector3 target)
+    {
+        GameObject* farmer = VehiclesChanger::Instance->characterObject.get();
+        auto* cc = farmer->GetComponent<CharacterController>();
+        auto* pc = farmer->GetComponent<PlayerController>();
+        cc->SetEnabled(false);
+        farmer->transform()->SetPositionAndRotation(target + Vector3{1.5f, 0.2f, 0.0f},
+                                                    Quaternion::Euler(0.0f, -90.0f, 0.0f));
+        cc->SetEnabled(true);
+        h.StepSeconds(0.5f); // on his feet
+        Vector3 eye = pc->cameraTransform->position();
+        Vector3 d = target - eye;
+        pc->xRotation = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg;
+        h.Step();
+    }
+    void Tap(engine::testing::Harness& h, KeyCode key, const std::function<void()>& each = {})
+    {
+        auto* input = h.runtime().GetModule<InputModule>();
+        input->InjectKey(key, true);
+        if (each)
+            each();
+        h.Step();
+        input->InjectKey(key, false);
+        if (each)
+            each();
+        h.Step();
+    }
     std::string Playing() const
     {
         AudioSource* s = radio->musicAudioSource.get();
@@ -78,13 +116,15 @@ class RadioMapTest : public ::testing::Test
     Radio3D* farmhouse = nullptr;
 };
 
-TEST_F(RadioMapTest, TheFarmhouseRadioPlaysSkipsAndStops)
+TEST_F(RadioMapTest, TheFarmerSwitchesTheFarmhouseRadioOnWithTheInteractKeyItSkipsAndStops)
 {
     engine::testing::Harness h(Options(false));
     Open(h);
     EXPECT_EQ(radio->musicUrls.size(), 2u);
     EXPECT_EQ(radio->trackInfoName->text, "Desligado");
-    farmhouse->PlayRadioHere();
+    // He stands at the table, looking down at the radio, and presses the interact key.
+    LookAt(h, farmhouse->transform()->position());
+    Tap(h, KeyCode::F);
     ASSERT_TRUE(StepUntil(h, [&] { return Playing() == "clip_0"; }));
     EXPECT_EQ(radio->musicAudioSource.get(), farmhouse->source.get());
     EXPECT_EQ(radio->trackInfoName->text, "Rorir Avi");
@@ -95,10 +135,43 @@ TEST_F(RadioMapTest, TheFarmhouseRadioPlaysSkipsAndStops)
     ASSERT_TRUE(StepUntil(h, [&] { return Playing() == "clip_1"; }));
     // Song 1 ends after 2 s and the radio moves on to song 0, already in memory.
     ASSERT_TRUE(StepUntil(h, [&] { return Playing() == "clip_0"; }));
-    farmhouse->StopRadioHere();
+    Tap(h, KeyCode::F);
     EXPECT_EQ(radio->trackInfoName->text, "Desligado");
     EXPECT_EQ(Playing(), "");
     EXPECT_EQ(radio->musicAudioSource.get(), radio->GetComponent<AudioSource>());
+}
+
+TEST_F(RadioMapTest, TheDriverSwitchesTheCabRadioWithTheDrivingCamerasRay)
+{
+    engine::testing::Harness h(Options(false));
+    Open(h);
+    VehicleStats* tractor = nullptr;
+    for (const Ref<VehicleStats>& v : VehiclesChanger::Instance->vehicles)
+        if (v && v->prefabName == "Trator_4x4")
+            tractor = v.get();
+    ASSERT_NE(tractor, nullptr);
+    Transform* cab = tractor->transform()->Find("Cab Radio");
+    ASSERT_NE(cab, nullptr);
+    auto* cabRadio = cab->GetComponent<Radio3D>();
+    ASSERT_NE(cabRadio, nullptr);
+    LookAt(h, tractor->enterExitPoints[0]->position() + Vector3{-1.5f, 0.0f, 0.0f});
+    VehiclesChanger::Instance->EnterVehicle(tractor);
+    ASSERT_TRUE(VehiclesChanger::Instance->playerInsideVehicle);
+    h.Step();
+    // The camera looks at the radio from the seat; the interact key fires its ray.
+    Transform* camera = VehiclesChanger::Instance->carCamera->transform();
+    auto aim = [&]
+    {
+        Vector3 eye = tractor->transform()->TransformPoint({0.0f, 2.55f, -1.1f});
+        camera->SetPositionAndRotation(eye, Quaternion::LookRotation(cab->position() - eye));
+    };
+    aim();
+    Tap(h, KeyCode::F, aim);
+    ASSERT_TRUE(StepUntil(h, [&] { return Playing() == "clip_0"; }));
+    EXPECT_EQ(radio->musicAudioSource.get(), cabRadio->source.get());
+    Tap(h, KeyCode::F, aim);
+    EXPECT_EQ(radio->trackInfoName->text, "Desligado");
+    EXPECT_EQ(Playing(), "");
 }
 
 TEST_F(RadioMapTest, ScreenshotOfTheRadioScreenPlaying)
