@@ -157,7 +157,13 @@ class RideDriveListenSessionTest : public ::testing::Test
 TEST_F(RideDriveListenSessionTest, RidesTheMotorcycleDrivesATractorToHighThirdAndPlaysTheFarmhouseRadio)
 {
     // The map's first save places the farmer when it ends.
-    ASSERT_TRUE(Until([] { return FarmManager::instance && !FarmManager::instance->isSaving; }, 20));
+    ASSERT_TRUE(Until(
+        []
+        {
+            return FarmManager::instance && !FarmManager::instance->isSaving && VehiclesChanger::Instance &&
+                   VehiclesChanger::Instance->vehicles.size() >= 3;
+        },
+        20));
     Frame();
     VehiclesChanger* registry = VehiclesChanger::Instance.get();
     ASSERT_NE(registry, nullptr);
@@ -243,14 +249,17 @@ TEST_F(RideDriveListenSessionTest, RidesTheMotorcycleDrivesATractorToHighThirdAn
         highest = std::max(highest, pitch);
     };
     const float idle = sound->engineSource->pitch;
+    const Vector3 parked = tractor->transform()->position();
     input->InjectKey(KeyCode::W, true);
     for (int gear = 1; gear <= 3; ++gear)
     {
-        Wait(3.0f);
+        Wait(gear == 1 ? 7.0f : 5.0f); // the soft start takes its time in the first
         if (gear < 3)
             Tap(KeyCode::Alpha5);
     }
     input->InjectKey(KeyCode::W, false);
+    const float driven = Vector3::Distance(tractor->transform()->position(), parked);
+    EXPECT_GT(driven, 20.0f);
     EXPECT_EQ(car->currentGear, 3);
     EXPECT_FALSE(car->isLowGear);
     EXPECT_EQ(clunks, 2) << "one clunk per shift";
@@ -275,24 +284,28 @@ TEST_F(RideDriveListenSessionTest, RidesTheMotorcycleDrivesATractorToHighThirdAn
     ASSERT_TRUE(WalkTo(target + Vector3{1.4f, 0.0f, 0.0f}));
     // Face the radio and look down at it with the mouse.
     auto* pc = Farmer()->GetComponent<PlayerController>();
-    ASSERT_TRUE(Until(
-        [&]
-        {
-            Transform* eye = pc->cameraTransform.get();
-            Vector3 d = target - eye->position();
-            float yaw = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
-            float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg;
-            float turn = Mathf::DeltaAngle(Farmer()->transform()->eulerAngles().y, yaw);
-            float nod = pitch - pc->xRotation;
-            if (std::fabs(turn) < 1.0f && std::fabs(nod) < 1.0f)
+    auto aim = [&]
+    {
+        return Until(
+            [&]
             {
-                input->InjectMouseDelta({0.0f, 0.0f});
-                return true;
-            }
-            input->InjectMouseDelta({Mathf::Clamp(turn / 0.6f, -20.0f, 20.0f), Mathf::Clamp(-nod, -10.0f, 10.0f)});
-            return false;
-        },
-        10));
+                Transform* eye = pc->cameraTransform.get();
+                Vector3 d = target - eye->position();
+                float yaw = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
+                float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg;
+                float turn = Mathf::DeltaAngle(Farmer()->transform()->eulerAngles().y, yaw);
+                float nod = pitch - pc->xRotation;
+                if (std::fabs(turn) < 1.0f && std::fabs(nod) < 1.0f)
+                {
+                    input->InjectMouseDelta({0.0f, 0.0f});
+                    return true;
+                }
+                input->InjectMouseDelta({Mathf::Clamp(turn / 0.6f, -20.0f, 20.0f), Mathf::Clamp(-nod, -10.0f, 10.0f)});
+                return false;
+            },
+            10);
+    };
+    ASSERT_TRUE(aim());
     Frame();
     Tap(KeyCode::F);
     ASSERT_TRUE(Until([&] { return Playing(radio) == "clip_0"; }, 5));
@@ -301,27 +314,34 @@ TEST_F(RideDriveListenSessionTest, RidesTheMotorcycleDrivesATractorToHighThirdAn
     Wait(0.5f);
 
     // The screen's button opens it; a click on next skips to the second song.
-    GameObject* toggle = GameObject::Find("/Radio/RadioScreen/Toggle");
-    for (GameObject* button : {toggle, GameObject::Find("/Radio/RadioScreen/Panel/Next")})
+    auto click = [&](const char* path)
     {
-        ASSERT_NE(button, nullptr);
+        GameObject* button = GameObject::Find(path);
+        ASSERT_NE(button, nullptr) << path;
         input->InjectMouseMove(UiDriver::CenterOf(button));
         Frame();
         input->InjectMouseButton(0, true);
         Frame();
         input->InjectMouseButton(0, false);
         Frame();
-    }
+    };
+    click("/Radio/RadioScreen/Toggle");
+    ASSERT_TRUE(radio->radioPanel->activeSelf());
+    click("/Radio/RadioScreen/Panel/Next");
     ASSERT_TRUE(Until([&] { return Playing(radio) == "clip_1"; }, 5));
     Wait(1.0f);
+    // The clicks moved the mouse, and with it his view: back to the radio, and off.
+    ASSERT_TRUE(aim());
+    Frame();
     Tap(KeyCode::F);
     EXPECT_EQ(radio->trackInfoName->text, "Desligado");
     EXPECT_EQ(Playing(radio), "");
     Wait(1.0f);
 
     input->StopRecording();
-    std::printf("ride, drive, listen: %d frames, ridden %.1f m, gears %zu, clunks %d, pitch %.2f..%.2f\n", frames,
-                ridden, gears.size(), clunks, lowest, highest);
+    std::printf(
+        "ride, drive, listen: %d frames, ridden %.1f m, gears %zu, driven %.1f m, clunks %d, pitch %.2f..%.2f\n",
+        frames, ridden, gears.size(), driven, clunks, lowest, highest);
     if (const char* out = std::getenv("LAVOURA_REPLAY_OUT"))
         std::filesystem::copy_file(recording, out, std::filesystem::copy_options::overwrite_existing);
 }
