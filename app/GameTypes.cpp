@@ -4,6 +4,7 @@
 #include "crops/CropsTypes.h"
 #include "economy/EconomyTypes.h"
 #include "implements/ImplementsTypes.h"
+#include "menus/MenusTypes.h"
 #include "player/PlayerTypes.h"
 #include "terrain/TerrainTypes.h"
 #include "vehicles/ExtraVehicleTypes.h"
@@ -23,4 +24,5 @@ void RegisterGameTypes()
     RegisterImplementsTypes();
     RegisterEconomyTypes();
     RegisterRadioTypes();
+    RegisterMenusTypes();
 }

@@ -23,7 +23,7 @@ void SceneController::Reflect(TypeInfo<SceneController>& type)
 void SceneController::Awake()
 {
     Instance = this;
-    Time::targetFrameRate = 60;
+    Time::SetDefaultFrameRate(60);
 }
 
 void SceneController::OnDestroy()

@@ -2,7 +2,9 @@
 
 #include "core/ClockHooks.h"
 #include "core/SaveHooks.h"
+#include "crops/GrassGPUInstancer.h"
 #include "crops/GrassManager.h"
+#include "crops/GrassTrampleController.h"
 #include "crops/PlantManager.h"
 #include "crops/SeedBag.h"
 #include "engine/reflect/TypeInfo.h"
@@ -12,6 +14,8 @@ void RegisterCropsTypes()
     engine::RegisterType<GrassManager>();
     engine::RegisterType<PlantManager>();
     engine::RegisterType<SeedBag>();
+    engine::RegisterType<GrassGPUInstancer>();
+    engine::RegisterType<GrassTrampleController>();
     ClockHooks::Get().initializeCultureMatrices = [](bool growth, int day)
     {
         if (GrassManager* m = GrassManager::Instance.get())

@@ -4,6 +4,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "terrain/IndexMapPainter.h"
 #include "terrain/MapTerrain.h"
+#include "terrain/MudSystem.h"
 #include "terrain/SplatMapManager.h"
 
 void RegisterTerrainTypes()
@@ -11,6 +12,7 @@ void RegisterTerrainTypes()
     engine::RegisterType<MapTerrain>();
     engine::RegisterType<SplatMapManager>();
     engine::RegisterType<IndexMapPainter>();
+    engine::RegisterType<MudSystem>();
     SaveHooks::Get().saveTextureToBytes = []() -> engine::Routine
     {
         if (SplatMapManager* m = SplatMapManager::Instance.get())

@@ -8,6 +8,7 @@
 #include "vehicles/FuelModule.h"
 #include "vehicles/InputVehicles.h"
 #include "vehicles/OilModule.h"
+#include "vehicles/SimpleSkidmarks.h"
 #include "vehicles/SimpleVehicleController.h"
 #include "vehicles/SteeringWheelWidget.h"
 #include "vehicles/VehicleStats.h"
@@ -21,6 +22,7 @@ void RegisterVehicleTypes()
     engine::RegisterType<FuelModule>();
     engine::RegisterType<OilModule>();
     engine::RegisterType<CarEffects>();
+    engine::RegisterType<SimpleSkidmarks>();
     engine::RegisterType<CarCameraOrbit>();
     engine::RegisterType<SteeringWheelWidget>();
     engine::RegisterType<DebugInfo>();

@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "world/AnimationCode.h"
 #include "world/ConnectPointsWithLine.h"
+#include "world/DynamicResolutionManager.h"
 #include "world/LookAtCam.h"
 #include "world/PositionLerp.h"
 
@@ -12,4 +13,5 @@ void RegisterWorldTypes()
     engine::RegisterType<PositionLerp>();
     engine::RegisterType<LookAtCam>();
     engine::RegisterType<ConnectPointsWithLine>();
+    engine::RegisterType<DynamicResolutionManager>();
 }

@@ -121,6 +121,14 @@ struct Touch
     TouchPhase phase = TouchPhase::Began;
 };
 
+/// The pointer's lock (relative motion, held in the window) and visibility; the input module applies them at
+/// the start of each frame.
+struct Cursor
+{
+    static inline bool locked = false;
+    static inline bool visible = true;
+};
+
 /// The legacy polled input: keys, mouse, touches, tilt and the named axes. Filled by the input module each
 /// frame (from SDL, or from injected events in tests and replays).
 class Input

@@ -538,7 +538,10 @@ void InputModule::BeginFrame()
         if (!listeners_.empty() && ToSdlEvent(e, synth))
             Deliver(synth);
     if (SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS))
+    {
+        ApplyCursor();
         PollSdl(events);
+    }
 
     ApplyAll(events);
 
@@ -575,6 +578,20 @@ void InputModule::BeginFrame()
     {
         Log::Info("Input: replay finished");
         StopReplay();
+    }
+}
+
+void InputModule::ApplyCursor()
+{
+    if (Cursor::locked != cursorLocked_)
+    {
+        cursorLocked_ = Cursor::locked;
+        SDL_SetRelativeMouseMode(cursorLocked_ ? SDL_TRUE : SDL_FALSE);
+    }
+    if (Cursor::visible != cursorVisible_)
+    {
+        cursorVisible_ = Cursor::visible;
+        SDL_ShowCursor(cursorVisible_ ? SDL_ENABLE : SDL_DISABLE);
     }
 }
 

@@ -80,6 +80,10 @@ class InputModule : public RuntimeModule
     void OpenSensors();
     void Deliver(const SDL_Event& e);
     void ApplyAll(const std::vector<InputEvent>& events);
+    /// Follows Cursor's lock and visibility on the window.
+    void ApplyCursor();
+    bool cursorLocked_ = false;
+    bool cursorVisible_ = true;
     void AdvanceTouches();
 
     bool headless_;

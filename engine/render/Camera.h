@@ -43,9 +43,9 @@ class Camera : public Behaviour
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     LayerMask cullingMask = LayerMask::Everything();
-    float depth = 0.0f;          ///< lower draws first
-    Rect rect{0, 0, 1, 1};       ///< viewport, fractions of the target
-    bool postProcessing = false; ///< tone and vignette pass over this camera's picture
+    float depth = 0.0f;         ///< lower draws first
+    Rect rect{0, 0, 1, 1};      ///< viewport, fractions of the target
+    bool postProcessing = true; ///< tone and vignette pass over this camera's picture, while a volume is active
     std::shared_ptr<RenderTexture> targetTexture;
 
     static void Reflect(TypeInfo<Camera>& type);

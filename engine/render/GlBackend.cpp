@@ -47,8 +47,8 @@ GlBackend::~GlBackend()
     for (GlTarget* t : {scene_.get(), resolved_.get(), present_.get(), shadow_.get(), cameraTarget_.get()})
         if (t)
             t->Release(*gl_);
-    for (GlProgram* p : {lit_.get(), litProcedural_.get(), litTerrain_.get(), clouds_.get(), depth_.get(),
-                         depthProcedural_.get(), sky_.get(), post_.get()})
+    for (GlProgram* p : {lit_.get(), litProcedural_.get(), litGrass_.get(), litTerrain_.get(), clouds_.get(),
+                         depth_.get(), depthProcedural_.get(), sky_.get(), post_.get()})
         if (p)
             gl_->DeleteProgram(p->id);
     gl_->DeleteVertexArrays(1, &emptyVao_);
@@ -71,13 +71,15 @@ bool GlBackend::Init(bool gles)
     using namespace shaders;
     lit_ = build("", kLitVert, kLitFrag, "lit");
     litProcedural_ = build("#define PROCEDURAL\n", kLitVert, kLitFrag, "lit procedural");
+    litGrass_ = build("#define PROCEDURAL\n#define GRASS\n", kLitVert, kLitFrag, "lit grass");
     litTerrain_ = build("#define TERRAIN\n", kLitVert, kLitFrag, "lit terrain");
     clouds_ = build("#define SKY_LAYER\n", kLitVert, kCloudsFrag, "clouds");
     depth_ = build("", kLitVert, kDepthFrag, "depth");
     depthProcedural_ = build("#define PROCEDURAL\n", kLitVert, kDepthFrag, "depth procedural");
     sky_ = build("", kFullscreenVert, kSkyFrag, "sky");
     post_ = build("", kFullscreenVert, kPostFrag, "post");
-    if (!lit_ || !litProcedural_ || !litTerrain_ || !clouds_ || !depth_ || !depthProcedural_ || !sky_ || !post_)
+    if (!lit_ || !litProcedural_ || !litGrass_ || !litTerrain_ || !clouds_ || !depth_ || !depthProcedural_ || !sky_ ||
+        !post_)
         return false;
     resources_ = std::make_unique<GlResources>(*gl_);
     gl_->GenVertexArrays(1, &emptyVao_);
@@ -99,8 +101,7 @@ void GlBackend::BeginFrame(int windowWidth, int windowHeight)
     QualitySettings::Sanitize();
     windowWidth_ = std::max(windowWidth, 1);
     windowHeight_ = std::max(windowHeight, 1);
-    sceneWidth_ = std::max(1, static_cast<int>(std::lround(windowWidth_ * QualitySettings::renderScale)));
-    sceneHeight_ = std::max(1, static_cast<int>(std::lround(windowHeight_ * QualitySettings::renderScale)));
+    QualitySettings::SceneSize(windowWidth_, windowHeight_, sceneWidth_, sceneHeight_);
     int samples = std::min(QualitySettings::antiAliasing, maxSamples_);
     scene_->Ensure(*gl_, sceneWidth_, sceneHeight_, samples > 1 ? samples : 0, false);
     resolved_->Ensure(*gl_, sceneWidth_, sceneHeight_, 0, false);
@@ -280,9 +281,9 @@ GlProgram* GlBackend::ProgramFor(const DrawBatch& b, bool shadowPass) const
 {
     if (shadowPass)
         return b.buffer ? depthProcedural_.get() : depth_.get();
-    if (b.buffer)
-        return litProcedural_.get();
     const std::string shader = b.material->shader();
+    if (b.buffer)
+        return shader == Shader::kGrass ? litGrass_.get() : litProcedural_.get();
     if (shader == Shader::kTerrain)
         return litTerrain_.get();
     if (shader == Shader::kClouds)

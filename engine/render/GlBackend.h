@@ -53,7 +53,8 @@ class GlBackend
     std::unique_ptr<GlFunctions> gl_;
     std::unique_ptr<GlResources> resources_;
     bool gles_ = false;
-    std::unique_ptr<GlProgram> lit_, litProcedural_, litTerrain_, clouds_, depth_, depthProcedural_, sky_, post_;
+    std::unique_ptr<GlProgram> lit_, litProcedural_, litGrass_, litTerrain_, clouds_, depth_, depthProcedural_, sky_,
+        post_;
     std::unique_ptr<GlTarget> scene_, resolved_, present_, shadow_, cameraTarget_;
     unsigned emptyVao_ = 0;
     Matrix4x4 shadowViewProj_;

@@ -107,6 +107,9 @@ std::shared_ptr<Mesh> Box(const Vector3& size);
 std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24);
 std::shared_ptr<Mesh> Sphere(float radius, int segments = 24);
 std::shared_ptr<Mesh> Capsule(float radius, float height, int segments = 24);
+/// A tuft of two crossed blades standing on the origin (base at y = 0), seen from both sides; vertex colours
+/// run from dark at the base to light at the tip.
+std::shared_ptr<Mesh> GrassTuft(float width, float height);
 /// Facing up, size.x along x and size.y along z, split into cells quads each way.
 std::shared_ptr<Mesh> Plane(const Vector2& size, int cells = 1);
 /// A grid of (resolution + 1)^2 vertices over size, heights from height(x, z) in local metres.

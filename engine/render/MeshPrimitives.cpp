@@ -163,6 +163,44 @@ std::shared_ptr<Mesh> Capsule(float radius, float height, int segments)
     return b.Finish("Capsule");
 }
 
+std::shared_ptr<Mesh> GrassTuft(float width, float height)
+{
+    std::vector<Vector3> v, n;
+    std::vector<Vector2> uv;
+    std::vector<Color> colors;
+    std::vector<int> tris;
+    const Color base{0.45f, 0.5f, 0.4f, 1}, tip{1, 1, 1, 1};
+    for (int blade = 0; blade < 2; ++blade)
+    {
+        // Two crossed blades, each narrowing toward its tip and leaning a little off the upright.
+        const float a = (static_cast<float>(blade) * 90.0f + 45.0f) * Mathf::Deg2Rad;
+        const Vector3 side{std::cos(a) * width * 0.5f, 0, std::sin(a) * width * 0.5f};
+        const Vector3 lean = Vector3{-side.z, 0, side.x} * 0.6f + Vector3(0, height, 0);
+        const int first = static_cast<int>(v.size());
+        const Vector3 pts[4] = {-side, side, lean + side * 0.25f, lean - side * 0.25f};
+        const float t[4] = {0, 0, 1, 1};
+        for (int i = 0; i < 4; ++i)
+        {
+            v.push_back(pts[i]);
+            n.push_back(Vector3::up());
+            uv.push_back({i == 1 || i == 2 ? 1.0f : 0.0f, t[i]});
+            colors.push_back(Color::Lerp(base, tip, t[i]));
+        }
+        // Both windings, so the blade shows from either side.
+        for (int k : {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2})
+            tris.push_back(first + k);
+    }
+    auto m = std::make_shared<Mesh>();
+    m->name = "GrassTuft";
+    m->SetVertices(std::move(v));
+    m->SetNormals(std::move(n));
+    m->SetUV(std::move(uv));
+    m->SetColors(std::move(colors));
+    m->SetTriangles(std::move(tris));
+    m->RecalculateBounds();
+    return m;
+}
+
 std::shared_ptr<Mesh> Plane(const Vector2& size, int cells)
 {
     return TerrainGrid(size, std::max(cells, 1), [](float, float) { return 0.0f; });
@@ -234,6 +272,9 @@ std::shared_ptr<Mesh> FromJson(const Json& form, ReadContext& ctx)
         m = Sphere(Positive(Num(form, "radius", 0.5f, ctx), 0.5f), segments);
     else if (kind == "capsule")
         m = Capsule(Positive(Num(form, "radius", 0.5f, ctx), 0.5f), Positive(Num(form, "height", 2, ctx), 2), segments);
+    else if (kind == "grassTuft")
+        m = GrassTuft(Positive(Num(form, "width", 0.12f, ctx), 0.12f),
+                      Positive(Num(form, "height", 0.35f, ctx), 0.35f));
     else if (kind == "plane" || kind == "terrain")
     {
         Vector2 s = Vec<Vector2>(form, "size", Vector2(10, 10), ctx);

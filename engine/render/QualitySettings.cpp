@@ -40,6 +40,41 @@ void QualitySettings::SetQualityLevel(int level)
     shadowDistance = l.shadowDistance;
     shadowResolution = l.shadowResolution;
     renderScale = l.renderScale;
+    if (player.renderScale)
+        renderScale = *player.renderScale;
+    if (player.antiAliasing)
+        antiAliasing = *player.antiAliasing;
+    if (player.shadows)
+        shadows = *player.shadows;
+    if (player.shadowResolution)
+        shadowResolution = *player.shadowResolution;
+}
+
+void QualitySettings::SetPlayerRenderScale(float scale) { renderScale = *(player.renderScale = scale); }
+
+void QualitySettings::SetPlayerAntiAliasing(int samples) { antiAliasing = *(player.antiAliasing = samples); }
+
+void QualitySettings::SetPlayerShadows(bool on, int resolution)
+{
+    shadows = *(player.shadows = on);
+    shadowResolution = *(player.shadowResolution = resolution);
+}
+
+void QualitySettings::SetPlayerSceneSize(int width, int height)
+{
+    player.maxSceneWidth = std::max(width, 0);
+    player.maxSceneHeight = std::max(height, 0);
+}
+
+void QualitySettings::SceneSize(int windowWidth, int windowHeight, int& width, int& height)
+{
+    float scale = renderScale * (std::isfinite(dynamicScale) ? std::clamp(dynamicScale, 0.1f, 1.0f) : 1.0f);
+    // The chosen resolution bounds the picture; the window keeps its size and the picture is upscaled.
+    if (player.maxSceneWidth > 0 && player.maxSceneHeight > 0)
+        scale *= std::min({1.0f, static_cast<float>(player.maxSceneWidth) / static_cast<float>(windowWidth),
+                           static_cast<float>(player.maxSceneHeight) / static_cast<float>(windowHeight)});
+    width = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * scale)));
+    height = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * scale)));
 }
 
 void QualitySettings::Sanitize()
@@ -50,5 +85,10 @@ void QualitySettings::Sanitize()
     shadowDistance = std::isfinite(shadowDistance) ? std::clamp(shadowDistance, 1.0f, 2000.0f) : 80.0f;
 }
 
-void QualitySettings::Reset() { SetQualityLevel(1); }
+void QualitySettings::Reset()
+{
+    player = {};
+    dynamicScale = 1.0f;
+    SetQualityLevel(1);
+}
 } // namespace engine

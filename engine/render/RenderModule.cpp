@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderSettings.h"
@@ -69,6 +70,7 @@ void RegisterRenderTypes()
     RegisterType<Camera>();
     RegisterType<Light>();
     RegisterType<ReflectionProbe>();
+    RegisterType<PostProcessVolume>();
     RegisterType<LineRenderer>();
     RegisterType<TrailRenderer>();
     RegisterType<ParticleSystem>();
@@ -322,7 +324,7 @@ void RenderModule::Render()
         if (gl_)
             gl_->DrawCamera(*cam, list_, shadows ? &shadowList_ : nullptr, shadows ? &volume : nullptr);
         if (cam == mainCam)
-            post = cam->postProcessing;
+            post = cam->postProcessing && PostProcessVolume::AnyActive();
     }
     Graphics::ClearQueue();
     if (gl_)

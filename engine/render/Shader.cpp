@@ -30,7 +30,7 @@ template <class M, class V> V Get(const M& m, const std::string& name, V fallbac
 bool Shader::Exists(const std::string& name)
 {
     return name == kStandard || name == kUnlit || name == kParticles || name == kSky || name == kTerrain ||
-           name == kClouds;
+           name == kClouds || name == kGrass;
 }
 
 void Shader::ApplyDefaults(const std::string& name, Material& m)

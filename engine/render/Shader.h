@@ -26,6 +26,9 @@ class Shader
     static constexpr const char* kTerrain = "Terrain";
     /// A cloud layer that travels with the camera at the far plane: _CloudsBlend (cover), _Alpha, _Tilling.
     static constexpr const char* kClouds = "Clouds";
+    /// Blades placed by an instance buffer, bent by a trample mask: _MaskTex, _MaskWorldMin, _MaskWorldMax,
+    /// _Radius (hidden beyond it from the camera), _Scale.
+    static constexpr const char* kGrass = "Grass";
 
     /// True for a shader the backend draws; materials of other names draw as Standard.
     static bool Exists(const std::string& name);

@@ -17,5 +17,10 @@ struct Time
     static inline std::uint64_t frameCount = 0;
     static inline bool inFixedTimeStep = false;
     static inline int targetFrameRate = -1; ///< -1: unlimited (or vsync)
+    /// The cap the player chose (-1: none). A scene's own default cap gives way to it, whichever is set first.
+    static inline int playerFrameRate = -1;
+
+    static void SetDefaultFrameRate(int fps) { targetFrameRate = playerFrameRate > 0 ? playerFrameRate : fps; }
+    static void SetPlayerFrameRate(int fps) { targetFrameRate = playerFrameRate = fps; }
 };
 } // namespace engine

@@ -11,8 +11,16 @@ layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProj;
 uniform mat4 uShadowViewProj;
 uniform vec4 _MainTex_ST;
-#ifdef SKY_LAYER
+#if defined(SKY_LAYER) || defined(GRASS)
 uniform vec3 uCameraPos;
+#endif
+#ifdef GRASS
+// The trample mask over the ground's world rectangle: 0 no grass, 1 standing, 0.25 flat under a wheel.
+uniform sampler2D _MaskTex;
+uniform vec4 _MaskWorldMin;
+uniform vec4 _MaskWorldMax;
+uniform float _Radius;
+uniform vec4 _Scale;
 #endif
 out vec3 vWorld;
 out vec3 vNormal;
@@ -24,7 +32,21 @@ void main()
 {
 #ifdef PROCEDURAL
     float s = aPosScale.w == 0.0 ? 1.0 : aPosScale.w;
-    vec3 world = aPosScale.xyz + Rotate(aRot, aPos * s);
+    vec3 local = aPos * s;
+#ifdef GRASS
+    local *= _Scale.xyz;
+    vec2 span = max(_MaskWorldMax.xy - _MaskWorldMin.xy, vec2(0.001));
+    float m = textureLod(_MaskTex, (aPosScale.xz - _MaskWorldMin.xy) / span, 0.0).r;
+    float lie = clamp((1.0 - m) / 0.75, 0.0, 1.0);
+    float h = local.y;
+    // A trampled blade lies over along its own forward, low to the ground.
+    local.y = h * (1.0 - 0.85 * lie);
+    local.z += h * 0.9 * lie;
+    // Beyond the view radius, or where no grass grows, the blade collapses to nothing.
+    if (m < 0.1 || distance(aPosScale.xz, uCameraPos.xz) > _Radius)
+        local = vec3(0.0);
+#endif
+    vec3 world = aPosScale.xyz + Rotate(aRot, local);
     vec3 n = Rotate(aRot, aNormal);
 #else
     vec3 world = (aModel * vec4(aPos, 1.0)).xyz;

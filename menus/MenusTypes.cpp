@@ -1,0 +1,6 @@
+#include "menus/MenusTypes.h"
+
+#include "engine/reflect/TypeInfo.h"
+#include "menus/MenuConfigs.h"
+
+void RegisterMenusTypes() { engine::RegisterType<MenuConfigs>(); }

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Makes the menu and settings component types known to scene files.
+void RegisterMenusTypes();
