@@ -12,7 +12,7 @@ namespace TrampleMask
 inline constexpr std::uint8_t kNone = 0;
 inline constexpr std::uint8_t kFlat = 64;
 inline constexpr std::uint8_t kStanding = 255;
-inline constexpr float kRisePerSecond = 0.15f; ///< of the full range: flat grass stands again in 5 s
+inline constexpr float kRisePerSecond = 0.04f; ///< of the full range: flat grass stands again in under 20 s
 inline constexpr int kSize = 512;
 
 /// The rise of one frame. carry keeps the fraction of a step that 8 bits cannot hold between frames.

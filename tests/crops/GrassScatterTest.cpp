@@ -94,9 +94,9 @@ TEST(TrampleMask, StampsPressGrassOnlyAndFadingRaisesItBackUp)
     EXPECT_FALSE(TrampleMask::Stamp(mask, {1.2f, 0.5f}, 0.01f)) << "outside the mask";
     float carry = 0.0f;
     EXPECT_FALSE(TrampleMask::Fade(mask, 0.01f, carry)) << "less than one step of 8 bits waits";
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 1200; ++i)
         TrampleMask::Fade(mask, 1.0f / 60.0f, carry);
-    EXPECT_FLOAT_EQ(TrampleMask::ValueAt(mask, {0.5f / 8, 0.5f / 8}), 1.0f) << "standing again within 5 s";
+    EXPECT_FLOAT_EQ(TrampleMask::ValueAt(mask, {0.5f / 8, 0.5f / 8}), 1.0f) << "standing again within 20 s";
     EXPECT_FLOAT_EQ(TrampleMask::ValueAt(mask, {0.5f / 8, 7.5f / 8}), 0.0f);
 }
 
@@ -160,7 +160,7 @@ TEST_F(GrassInstancerTest, TheFarmerAndWheelsPressTheMaskWhichRisesAgain)
     trample->SendPositionToGrass(Vector3{-10, 0, -10});
     EXPECT_LT(TrampleMask::ValueAt(*trample->maskTexture, trample->WorldToMaskUV({-10, 0, -10})), 0.3f);
     farmer->transform()->SetPosition({15, 0, 15});
-    h.StepSeconds(6.0f);
+    h.StepSeconds(20.0f);
     EXPECT_FLOAT_EQ(TrampleMask::ValueAt(*trample->maskTexture, at), 1.0f) << "and stands again once he left";
     const Vector2 outside = trample->WorldToMaskUV({30, 0, 0});
     EXPECT_GT(outside.x, 1.0f) << "a point beyond the ground maps outside 0..1";

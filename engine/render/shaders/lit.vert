@@ -40,7 +40,7 @@ void main()
     float lie = clamp((1.0 - m) / 0.75, 0.0, 1.0);
     float h = local.y;
     // A trampled blade lies over along its own forward, low to the ground.
-    local.y = h * (1.0 - 0.85 * lie);
+    local.y = h * (1.0 - 0.95 * lie);
     local.z += h * 0.9 * lie;
     // Beyond the view radius, or where no grass grows, the blade collapses to nothing.
     if (m < 0.1 || distance(aPosScale.xz, uCameraPos.xz) > _Radius)
