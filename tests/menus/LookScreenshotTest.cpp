@@ -100,7 +100,7 @@ TEST_F(LookScreenshotTest, TracksAndRutsLieAcrossTrampledGrass)
             tractor = v.get();
     ASSERT_NE(tractor, nullptr);
     // North of the mud patch, facing south across it.
-    tractor->transform()->SetPositionAndRotation({11, 0.9f, -12}, Quaternion::Euler(0, 180, 0));
+    tractor->transform()->SetPositionAndRotation({11, 0.9f, -14}, Quaternion::Euler(0, 180, 0));
     h.Step(2);
     // The farmer steps up to its door and gets in.
     auto* input = h.runtime().GetModule<InputModule>();
