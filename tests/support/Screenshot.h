@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/RenderModule.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/Harness.h"
 
@@ -24,12 +23,6 @@ inline bool Photograph(engine::testing::Harness& h, const std::string& name, eng
     std::ifstream in(h.dataDir() + "/" + name, std::ios::binary);
     std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return out.LoadImage(png);
-}
-
-inline bool Photograph(engine::testing::Harness& h, engine::RenderModule&, const std::string& name,
-                       engine::Texture2D& out)
-{
-    return Photograph(h, name, out);
 }
 
 /// The mean colour of the square of side 2 * half + 1 around a screen point (row 0 at the bottom).
