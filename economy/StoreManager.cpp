@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/FarmManager.h"
 #include "economy/ListLayout.h"
@@ -10,11 +12,13 @@
 #include "economy/StoreCard.h"
 #include "economy/StoreItemInfoManager.h"
 #include "engine/content/Resources.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Paths.h"
 #include "engine/text/Format.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 
 using namespace engine;
@@ -131,8 +135,8 @@ void StoreManager::OpenStore(std::vector<StoreItem>& storeItems, const std::stri
             card->storeItem = std::make_shared<StoreItem>(item);
             card->storeType = storeType;
             if (Image* icon = card->iconProduct.get())
-                if (std::string sprite = LoadSprite(item.iconPath); !sprite.empty())
-                    icon->sprite = sprite;
+                if (std::shared_ptr<Sprite> sprite = LoadSprite(item.iconPath))
+                    ShowSprite(*icon, *sprite);
             if (Text* text = card->statsProduct.get())
                 text->text = CardText(item, storeType, PriceOf(item));
             if (auto* rt = copy->GetComponent<RectTransform>(); rt && tmplRt)
@@ -166,12 +170,12 @@ std::optional<StoreManager::ParkInfo> StoreManager::GetParkLocation()
 
 void StoreManager::SetTimeScale(float timeScale) { Time::timeScale = timeScale; }
 
-std::string StoreManager::LoadSprite(const std::string& path)
+std::shared_ptr<Sprite> StoreManager::LoadSprite(const std::string& path)
 {
     if (path.empty())
     {
         Log::Info("Path inválido para carregar sprite. ");
-        return {};
+        return nullptr;
     }
     const std::string prefix = "Resources/";
     if (path.rfind(prefix, 0) == 0)
@@ -180,20 +184,41 @@ std::string StoreManager::LoadSprite(const std::string& path)
         if (auto dot = resource.find_last_of('.');
             dot != std::string::npos && resource.find('/', dot) == std::string::npos)
             resource.erase(dot);
-        if (!Resources::Load<Sprite>(resource))
-        {
+        std::shared_ptr<Sprite> sprite = Resources::Load<Sprite>(resource);
+        if (!sprite)
             Log::Info("Sprite não encontrado na Resources: " + resource);
-            return {};
-        }
-        return resource;
+        return sprite;
     }
-    // Pictures in the data folder are not packaged content; the card keeps its template's icon.
     const std::optional<std::filesystem::path> file = Paths::ResolveDataFile(path);
     if (!file || !std::filesystem::is_regular_file(*file))
+    {
         Log::Info("Arquivo não encontrado no disco: " + path);
-    else
+        return nullptr;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto texture = std::make_shared<Texture2D>();
+    if (bytes.empty() || !texture->LoadImage(bytes))
+    {
         Log::Info("Falha ao carregar imagem do disco: " + path);
-    return {};
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->file = file->string();
+    sprite->texture = std::move(texture);
+    return sprite;
+}
+
+void StoreManager::ShowSprite(Image& image, const Sprite& sprite)
+{
+    // A packaged sprite is named by its path; a picture from the disk is drawn from its own texture.
+    if (!sprite.assetPath.empty())
+    {
+        image.sprite = sprite.assetPath;
+        image.texture = nullptr;
+    }
+    else
+        image.texture = sprite.texture;
 }
 
 std::string StoreManager::GetIconByType(const std::string& iconType) const

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,12 @@
 #include "economy/StorePoint.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
+
+namespace engine
+{
+class Image;
+class Sprite;
+} // namespace engine
 
 /// The store screen shared by every shop: it lists the open shop's items as cards and knows its parking slots.
 class StoreManager : public engine::Behaviour
@@ -46,7 +53,11 @@ class StoreManager : public engine::Behaviour
     void SetTimeScale(float timeScale);
     /// A picture by path: "Resources/..." is packaged content; anything else is a file in the data folder.
     /// Empty when it cannot be loaded (the reason is logged).
-    static std::string LoadSprite(const std::string& path);
+    /// The icon at a path: "Resources/..." from the packaged content, anything else a PNG or JPEG inside the
+    /// data folder; null, with the reason logged, when there is none.
+    static std::shared_ptr<engine::Sprite> LoadSprite(const std::string& path);
+    /// Puts a loaded icon on an interface image.
+    static void ShowSprite(engine::Image& image, const engine::Sprite& sprite);
     /// The icon of the first table entry matching a segment of the category, last segment first.
     std::string GetIconByType(const std::string& iconType) const;
 

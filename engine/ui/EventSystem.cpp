@@ -102,7 +102,7 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 p) const
     std::vector<UiNode> nodes = CollectUiNodes();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
     {
-        if (!it->rect.Contains(p) || !it->clip.Contains(p))
+        if (!it->Contains(p) || !it->clip.Contains(p))
             continue;
         for (Graphic* g : it->gameObject->GetComponents<Graphic>())
             if (g->raycastTarget && g->isActiveAndEnabled())

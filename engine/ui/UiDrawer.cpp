@@ -145,17 +145,13 @@ void DrawImage(ImDrawList* dl, Image& img, const UiNode& node, const Color& tint
     Color c = img.color * tint;
     if (shape.empty() || c.a <= 0.0f)
         return;
-    const Rect& r = node.rect;
-    // A rotated image (the steering wheel) turns about its centre.
-    float angle = img.transform()->eulerAngles().z * Mathf::Deg2Rad;
-    float ca = std::cos(angle), sa = std::sin(angle);
-    Vector2 centre = r.center();
+    // The quad carries the image's own turn (the steering wheel) and its parents' (the minimap's zoom area).
+    const Vector2 o = node.quad[0], ex = node.quad[1] - node.quad[0], ey = node.quad[3] - node.quad[0];
     std::vector<Vertex> verts;
     verts.reserve(shape.size());
     for (Vector2 uv : shape)
     {
-        Vector2 p{r.x + uv.x * r.width - centre.x, r.y + uv.y * r.height - centre.y};
-        Vector2 q{centre.x + p.x * ca - p.y * sa, centre.y + p.x * sa + p.y * ca};
+        Vector2 q = o + ex * uv.x + ey * uv.y;
         // Textures keep row 0 at v = 0 (the bottom of the picture).
         verts.push_back({ToIm(q.x, q.y), {uv.x, uv.y}});
     }

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "app/GameTypes.h"
 #include "core/FarmManager.h"
 #include "economy/DebitCard.h"
+#include "economy/MiniMap.h"
 #include "economy/Smartphone.h"
 #include "economy/StoreCard.h"
 #include "economy/StoreItemInfoManager.h"
@@ -17,6 +15,7 @@
 #include "engine/runtime/Screen.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/UiDriver.h"
+#include "terrain/SplatMapManager.h"
 
 using namespace engine;
 
@@ -49,13 +48,14 @@ Rect ScreenRectOf(const char* path)
     return {r.x, static_cast<float>(Screen::height) - r.yMax(), r.width, r.height};
 }
 
-void Keep(RenderModule& render, const engine::testing::Harness& h, const std::string& name)
+// The default map drawn on a 1280 x 720 offscreen window, once its first save has ended.
+bool OpenMap(engine::testing::Harness& h)
 {
-    const std::string file = h.dataDir() + "/" + name;
-    ASSERT_TRUE(render.SaveScreenshot(file));
-    if (const char* keep = std::getenv("LAVOURA_SCREENSHOT_DIR"))
-        std::filesystem::copy_file(file, std::string(keep) + "/" + name,
-                                   std::filesystem::copy_options::overwrite_existing);
+    auto* render = h.runtime().GetModule<RenderModule>();
+    EXPECT_TRUE(render && render->hasGpu()) << "no OpenGL context on SDL_VIDEODRIVER=offscreen";
+    if (!render || !render->hasGpu() || !h.LoadScene("Duver Odov"))
+        return false;
+    return h.StepUntil([] { return FarmManager::instance && !FarmManager::instance->isSaving; }) >= 0;
 }
 } // namespace
 
@@ -63,17 +63,9 @@ void Keep(RenderModule& render, const engine::testing::Harness& h, const std::st
 // default map: both carry their Portuguese texts and Brazilian currency.
 TEST(EconomyScreenshot, TheStoreScreenAndThePhonesDebtListDrawTheirTexts)
 {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     RegisterGameTypes();
-    Screen::width = 1280;
-    Screen::height = 720;
-    engine::testing::HarnessOptions o;
-    o.headless = false;
-    engine::testing::Harness h(o);
-    auto* render = h.runtime().GetModule<RenderModule>();
-    ASSERT_TRUE(render && render->hasGpu()) << "no OpenGL context on SDL_VIDEODRIVER=offscreen";
-    ASSERT_TRUE(h.LoadScene("Duver Odov"));
-    ASSERT_GE(h.StepUntil([] { return FarmManager::instance && !FarmManager::instance->isSaving; }), 0);
+    engine::testing::Harness h(engine::testing::HarnessOptions::Gpu(1280, 720));
+    ASSERT_TRUE(OpenMap(h));
     UiDriver driver(h.runtime());
 
     GameObject::Find("/Lojas/Concessionária")->GetComponent<StorePoint>()->OpenStore();
@@ -86,8 +78,7 @@ TEST(EconomyScreenshot, TheStoreScreenAndThePhonesDebtListDrawTheirTexts)
     ASSERT_TRUE(driver.Click(tractor->gameObject()));
     ASSERT_TRUE(driver.Click(StoreItemInfoManager::Instance->bntGoToCart->gameObject()));
     h.Step(2);
-    Keep(*render, h, "store_screen.png");
-    std::shared_ptr<Texture2D> frame = render->ReadFrame();
+    std::shared_ptr<Texture2D> frame = h.Screenshot("store_screen.png");
     ASSERT_TRUE(frame);
     EXPECT_GT(Strokes(*frame, ScreenRectOf("/StoreUI/PanelStore/StoreRect")), 2000) << "the cards' texts";
     EXPECT_GT(Strokes(*frame, ScreenRectOf("/StoreUI/PanelStore/Installments")), 2000) << "the instalment table";
@@ -103,9 +94,79 @@ TEST(EconomyScreenshot, TheStoreScreenAndThePhonesDebtListDrawTheirTexts)
     ws->PopulateDebitsUI(true);
     h.Step(2);
     ASSERT_EQ(ws->debtRows().size(), 1u);
-    Keep(*render, h, "phone_debts.png");
-    frame = render->ReadFrame();
+    frame = h.Screenshot("phone_debts.png");
     ASSERT_TRUE(frame);
     EXPECT_GT(Strokes(*frame, ScreenRectOf("/PhoneUI/Phone/WalletScreen/DebtView")), 1000) << "the debt row";
     EXPECT_GT(Strokes(*frame, ScreenRectOf("/PhoneUI/Phone/Money")), 200) << "the balance";
+}
+
+// The minimap drawn on the default map: the ground-type map turns with the farmer's heading about the marker
+// in the middle and grows with the zoom, so what lies ahead of him is drawn above the marker.
+TEST(EconomyScreenshot, TheMinimapTurnsWithTheHeadingAndZoomsAboutTheFollowedObject)
+{
+    RegisterGameTypes();
+    engine::testing::Harness h(engine::testing::HarnessOptions::Gpu(1280, 720));
+    ASSERT_TRUE(OpenMap(h));
+    MiniMap* map = MiniMap::Instance.get();
+    ASSERT_NE(map, nullptr);
+    SplatMapManager* ground = SplatMapManager::Instance.get();
+    ASSERT_TRUE(ground && ground->indexMapTexture);
+    map->GetSplatMap();
+    map->minimapView->SetActive(true);
+
+    // A stand-in for the followed object, so nothing walks it off between frames.
+    GameObject* marker = GameObject::Create("Seguido");
+    map->Target = marker->transform();
+    const Texture2D& groundMap = *ground->indexMapTexture;
+    const Rect view = map->minimapView->GetComponent<RectTransform>()->GetScreenRect();
+    const float unitsToPixels = view.width / 220.0f;
+
+    struct Case
+    {
+        const char* file;
+        Vector3 at;
+        float yaw, zoom;
+    };
+    const Case cases[] = {{"minimap_north_zoom1.png", {10, 0, -20}, 0.0f, 1.0f},
+                          {"minimap_east_zoom2.png", {10, 0, -20}, 90.0f, 2.0f}};
+    for (const Case& c : cases)
+    {
+        marker->transform()->SetPosition(c.at);
+        marker->transform()->SetRotation(Quaternion::Euler(0, c.yaw, 0));
+        map->zoomScale = c.zoom;
+        h.Step(2);
+        std::shared_ptr<Texture2D> frame = h.Screenshot(c.file);
+        ASSERT_TRUE(frame);
+
+        // Sample a grid over the view: a pixel d units right and up of the centre shows the ground at
+        // d / zoom metres to the farmer's right and ahead of him.
+        const Vector3 ahead = Quaternion::Euler(0, c.yaw, 0) * Vector3{0, 0, 1};
+        const Vector3 right = Quaternion::Euler(0, c.yaw, 0) * Vector3{1, 0, 0};
+        int matches = 0, unturned = 0, samples = 0;
+        for (int i = -4; i <= 4; ++i)
+            for (int j = -4; j <= 4; ++j)
+            {
+                const Vector2 d{20.0f * static_cast<float>(i), 20.0f * static_cast<float>(j)};
+                const Vector2 px = view.center() + d * unitsToPixels;
+                const Color drawn = frame->GetPixel(static_cast<int>(px.x), static_cast<int>(px.y));
+                auto groundAt = [&](Vector3 world)
+                {
+                    Vector2 uv = ground->WorldToUV(world);
+                    return groundMap.GetPixel(static_cast<int>(uv.x * static_cast<float>(groundMap.width())),
+                                              static_cast<int>(uv.y * static_cast<float>(groundMap.height())));
+                };
+                auto close = [&](Color a, Color b)
+                { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.12f; };
+                const Vector3 world = c.at + right * (d.x / c.zoom) + ahead * (d.y / c.zoom);
+                matches += close(drawn, groundAt(world)) ? 1 : 0;
+                const Vector3 flat = c.at + Vector3{d.x, 0, d.y};
+                unturned += close(drawn, groundAt(flat)) ? 1 : 0;
+                ++samples;
+            }
+        EXPECT_GE(matches, samples * 8 / 10) << c.file << ": the ground around the marker";
+        if (c.zoom != 1.0f)
+        {
+            EXPECT_LT(unturned, matches) << c.file << ": not the map left unturned at zoom 1";
+        }
+    }
 }

@@ -1,5 +1,15 @@
 #include "StoreFixture.h"
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "economy/Money.h"
+#include "economy/StoreManager.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Log.h"
+#include "engine/storage/Paths.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 
 namespace
 {
@@ -265,5 +275,67 @@ TEST_F(StoreTest, ASlotIsTakenOnlyWhileSomethingButTheGroundStandsInIt)
     engine::Destroy(fence);
     harness.Step(3);
     EXPECT_FALSE(slots[0]->Taken()) << "a destroyed fence no longer stands there";
+}
+} // namespace
+
+namespace
+{
+// A card icon comes from the packaged content or from a picture in the data folder; every other path is
+// refused with its reason and leaves the icon as it was.
+TEST_F(StoreTest, IconsLoadFromTheContentOrFromPicturesInTheDataFolder)
+{
+    const std::string data = engine::Paths::persistentDataPath();
+    engine::Texture2D red(4, 2);
+    red.Fill(engine::Color::red());
+    std::vector<std::uint8_t> png = red.EncodeToPNG();
+    std::ofstream(data + "/icone.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(data + "/quebrado.png") << "not a picture";
+    // A real picture beside the data folder, to be refused for being outside it.
+    const std::string outside = "../" + std::filesystem::path(data).filename().string() + "-fora.png";
+    std::ofstream(data + "/" + outside, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+
+    std::vector<std::string> lines;
+    engine::LogSubscription sub([&](const std::string& text, const std::string&, engine::LogKind)
+                                { lines.push_back(text); });
+    struct Case
+    {
+        std::string path;
+        bool loads;
+        std::string log; // the reason logged when it does not
+    };
+    const Case cases[] = {
+        {"", false, "Path inválido para carregar sprite. "},
+        {"Resources/ui/weather/sun.png", true, ""},
+        {"Resources/ui/nada", false, "Sprite não encontrado na Resources: ui/nada"},
+        {"icone.png", true, ""},
+        {"sumiu.png", false, "Arquivo não encontrado no disco: sumiu.png"},
+        {"quebrado.png", false, "Falha ao carregar imagem do disco: quebrado.png"},
+        {outside, false, "Arquivo não encontrado no disco: " + outside},
+    };
+    for (const Case& c : cases)
+    {
+        lines.clear();
+        engine::Image image;
+        image.sprite = "antes";
+        std::shared_ptr<engine::Sprite> sprite = StoreManager::LoadSprite(c.path);
+        ASSERT_EQ(sprite != nullptr, c.loads) << c.path;
+        if (!c.loads)
+        {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), c.log), lines.end()) << c.path;
+            continue;
+        }
+        StoreManager::ShowSprite(image, *sprite);
+        if (c.path.rfind("Resources/", 0) == 0)
+            EXPECT_EQ(image.sprite, "ui/weather/sun") << "a packaged sprite is drawn by its path";
+        else
+        {
+            ASSERT_TRUE(image.texture) << "a picture from the disk is drawn from its own texture";
+            EXPECT_EQ(image.texture->width(), 4);
+            EXPECT_EQ(image.texture->GetPixel(0, 0), engine::Color::red());
+        }
+    }
+    std::filesystem::remove(data + "/" + outside);
 }
 } // namespace

@@ -1,12 +1,14 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/math/Quaternion.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiTree.h"
 
 using engine::Button;
 using engine::EventSystem;
@@ -62,6 +64,53 @@ TEST_F(EventSystemTest, ClickReachesTheTopMostButtonAndCountsAsOverTheInterface)
             EXPECT_TRUE(clicks.empty()) << c.point.x << "," << c.point.y;
         EXPECT_EQ(EventSystem::IsPointerOverGameObject(), c.expected != nullptr);
     }
+}
+
+TEST_F(EventSystemTest, AParentTurnedAndScaledAboutItsPivotCarriesItsChildrenOnScreenAndForThePointer)
+{
+    std::vector<std::string> clicks;
+    GameObject* canvas = MakeCanvas("Canvas");
+    // A 200 x 100 area whose pivot is its centre (500, 300), turned a quarter left and doubled.
+    GameObject* area = MakeBox("Area", canvas, {400, 250, 200, 100}, false);
+    area->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};
+    area->GetComponent<engine::RectTransform>()->anchoredPosition = {500, 300};
+    area->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 0, 90));
+    area->transform()->SetLocalScale({2, 2, 1});
+    // Its child fills the area's right 20 x 20 corner box: (580..600, 250..270) before the turn.
+    MakeButton("Corner", area, {180, 0, 20, 20}, clicks);
+
+    const engine::UiNode* corner = nullptr;
+    std::vector<engine::UiNode> nodes = engine::CollectUiNodes();
+    for (const engine::UiNode& n : nodes)
+        if (n.gameObject->name() == "Corner")
+            corner = &n;
+    ASSERT_NE(corner, nullptr);
+    ASSERT_TRUE(corner->turned);
+    // (x, y) about (500, 300) goes to (500 - 2 (y - 300), 300 + 2 (x - 500)).
+    const Vector2 expected[4] = {{600, 460}, {600, 500}, {560, 500}, {560, 460}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(corner->quad[i].x, expected[i].x, 1e-3f) << "corner " << i;
+        EXPECT_NEAR(corner->quad[i].y, expected[i].y, 1e-3f) << "corner " << i;
+    }
+    EXPECT_NEAR(corner->rect.x, 560, 1e-3f);
+    EXPECT_NEAR(corner->rect.width, 40, 1e-3f);
+
+    driver.ClickAt({590, 260});
+    EXPECT_TRUE(clicks.empty()) << "where it would sit unturned";
+    driver.ClickAt({580, 480});
+    EXPECT_EQ(clicks, std::vector<std::string>{"Corner"});
+
+    // Turned by 45 degrees the pointer must fall inside the turned square, not just its bounds.
+    area->transform()->SetLocalScale({1, 1, 1});
+    area->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 0, 45));
+    MakeButton("Middle", area, {90, 40, 20, 20}, clicks); // centred on the pivot
+    clicks.clear();
+    driver.ClickAt({500, 313}); // inside: the square's corner reaches 14.1 up
+    EXPECT_EQ(clicks, std::vector<std::string>{"Middle"});
+    clicks.clear();
+    driver.ClickAt({511, 311}); // inside the bounds, outside the turned square
+    EXPECT_TRUE(clicks.empty());
 }
 
 TEST_F(EventSystemTest, TextInsideAButtonPassesTheClickUp)
