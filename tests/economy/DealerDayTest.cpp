@@ -42,14 +42,7 @@ TEST(DealerDayTest, BuysATractorOnInstalmentsDrivesItOutAndPaysTheFirstOneFromTh
     engine::testing::Harness h;
     MapSession s(h);
     const std::string recording = h.dataDir() + "/dealer_day.jsonl";
-    RecordedSession session;
-    session.map = "Duver Odov";
-    session.seed = 11;
-    session.frameTime = h.frameSeconds();
-    Random::SeedAll(session.seed);
-    ASSERT_TRUE(s.input().StartRecording(recording, &session));
-    ASSERT_TRUE(h.LoadScene(session.map));
-    s.input().InjectMouseDelta({0.0f, 0.0f});
+    ASSERT_TRUE(s.OpenRecorded(recording, 11));
     ASSERT_TRUE(s.Until([] { return FarmManager::instance && !FarmManager::instance->isSaving; }, 10));
     WalletSettings* ws = WalletSettings::instance.get();
     ASSERT_NE(ws, nullptr);

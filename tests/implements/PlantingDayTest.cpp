@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "../support/MapSession.h"
 #include "app/GameTypes.h"
 #include "core/FarmManager.h"
 #include "crops/GrassManager.h"
@@ -41,25 +42,12 @@ class PlantingDayTest : public ::testing::Test
         RegisterGameTypes();
         input = h.runtime().GetModule<InputModule>();
         recording = h.dataDir() + "/planting_day.jsonl";
-        RecordedSession session;
-        session.map = "Duver Odov";
-        session.seed = 7;
-        session.frameTime = h.frameSeconds();
-        Random::SeedAll(session.seed);
-        EXPECT_TRUE(input->StartRecording(recording, &session));
-        EXPECT_TRUE(h.LoadScene(session.map));
-        input->InjectMouseDelta({0.0f, 0.0f}); // the mouse is there from the start, as in a replay
+        EXPECT_TRUE(s.OpenRecorded(recording, 7));
     }
 
-    GameObject* Farmer() const { return GameObject::Find("Player"); }
+    GameObject* Farmer() const { return s.Farmer(); }
     PlayerController* Walker() const { return Farmer()->GetComponent<PlayerController>(); }
-    VehicleStats* Tractor() const
-    {
-        for (const Ref<VehicleStats>& v : VehiclesChanger::Instance->vehicles)
-            if (v && v->prefabName == "Trator_4x4")
-                return v.get();
-        return nullptr;
-    }
+    VehicleStats* Tractor() const { return MapSession::Vehicle("Trator_4x4"); }
     PlanterQuorvane* Planter() const
     {
         for (const Ref<GameObject>& g : FarmManager::instance->trailerImplementStats)
@@ -74,58 +62,12 @@ class PlantingDayTest : public ::testing::Test
                 return g.get();
         return nullptr;
     }
-    void Frame()
-    {
-        h.Step();
-        ++frames;
-    }
-    bool Until(const std::function<bool()>& done, float seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
-        {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
-    void Tap(KeyCode key)
-    {
-        input->InjectKey(key, true);
-        Frame();
-        input->InjectKey(key, false);
-        Frame();
-    }
+    void Frame() { s.Frame(); }
+    bool Until(const std::function<bool()>& done, float seconds) { return s.Until(done, seconds); }
+    void Tap(KeyCode key) { s.Tap(key); }
     /// The mouse scheme turns the view by 0.6 degrees per point of mouse travel at 60 frames a second.
     static float MouseFor(float degrees) { return Mathf::Clamp(degrees / 0.6f, -60.0f, 60.0f); }
-    /// Turns with the mouse toward a point on the ground and walks there.
-    bool WalkTo(Vector3 target, float seconds = 30.0f)
-    {
-        bool walking = false;
-        bool arrived = Until(
-            [&]
-            {
-                Transform* t = Farmer()->transform();
-                Vector3 d = target - t->position();
-                d.y = 0.0f;
-                if (d.magnitude() < 0.25f)
-                    return true;
-                float want = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
-                float turn = Mathf::DeltaAngle(t->eulerAngles().y, want);
-                input->InjectMouseDelta({MouseFor(turn), 0.0f});
-                bool go = std::fabs(turn) < 10.0f;
-                if (go != walking)
-                {
-                    input->InjectKey(KeyCode::W, go);
-                    walking = go;
-                }
-                return false;
-            },
-            seconds);
-        input->InjectKey(KeyCode::W, false);
-        Frame();
-        return arrived;
-    }
+    bool WalkTo(Vector3 target, float seconds = 30.0f) { return s.WalkTo(target, false, seconds, 0.25f); }
     /// Turns the view, standing still, until the camera looks at a point.
     bool LookAt(Vector3 point)
     {
@@ -151,9 +93,9 @@ class PlantingDayTest : public ::testing::Test
     }
 
     engine::testing::Harness h;
+    MapSession s{h};
     InputModule* input = nullptr;
     std::string recording;
-    int frames = 0;
 };
 
 TEST_F(PlantingDayTest, PoursSeedCouplesThePlanterAndSowsAStripOfFieldOne)
@@ -236,8 +178,8 @@ TEST_F(PlantingDayTest, PoursSeedCouplesThePlanterAndSowsAStripOfFieldOne)
     EXPECT_LT(left, 40.0f);
     EXPECT_GT(left, 39.0f);
     input->StopRecording();
-    RecordProperty("frames", frames);
-    std::printf("planting day: %d frames, %zu plants sown, %.4f kg left\n", frames, sown, left);
+    RecordProperty("frames", s.frames());
+    std::printf("planting day: %d frames, %zu plants sown, %.4f kg left\n", s.frames(), sown, left);
     if (const char* dest = std::getenv("LAVOURA_REPLAY_OUT"))
         std::filesystem::copy_file(recording, dest, std::filesystem::copy_options::overwrite_existing);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "../support/MapSession.h"
 #include "app/GameTypes.h"
 #include "crops/GrassGPUInstancer.h"
 #include "crops/GrassManager.h"
@@ -46,14 +47,7 @@ class LookDayTest : public ::testing::Test
         QualitySettings::Reset();
         input = h.runtime().GetModule<InputModule>();
         recording = h.dataDir() + "/look_day.jsonl";
-        RecordedSession session;
-        session.map = "Duver Odov";
-        session.seed = 11;
-        session.frameTime = h.frameSeconds();
-        Random::SeedAll(session.seed);
-        EXPECT_TRUE(input->StartRecording(recording, &session));
-        EXPECT_TRUE(h.LoadScene(session.map));
-        input->InjectMouseDelta({0.0f, 0.0f});
+        EXPECT_TRUE(s.OpenRecorded(recording, 11));
     }
     ~LookDayTest() override
     {
@@ -61,100 +55,23 @@ class LookDayTest : public ::testing::Test
         QualitySettings::Reset();
     }
 
-    void Frame()
-    {
-        h.Step();
-        ++frames;
-    }
-    bool Until(const std::function<bool()>& done, float seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
-        {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
-    void Wait(float seconds)
-    {
-        Until([] { return false; }, seconds);
-    }
-    void Tap(KeyCode key)
-    {
-        input->InjectKey(key, true);
-        Frame();
-        input->InjectKey(key, false);
-        Frame();
-    }
-    GameObject* Farmer() const { return GameObject::Find("Player"); }
-    VehicleStats* Tractor() const
-    {
-        for (const Ref<VehicleStats>& v : VehiclesChanger::Instance->vehicles)
-            if (v && v->prefabName == "Trator_4x2")
-                return v.get();
-        return nullptr;
-    }
-    bool WalkTo(Vector3 target)
-    {
-        bool walking = false;
-        bool arrived = Until(
-            [&]
-            {
-                Transform* t = Farmer()->transform();
-                Vector3 d = target - t->position();
-                d.y = 0.0f;
-                if (d.magnitude() < 0.3f)
-                    return true;
-                float turn = Mathf::DeltaAngle(t->eulerAngles().y, std::atan2(d.x, d.z) * Mathf::Rad2Deg);
-                input->InjectMouseDelta({Mathf::Clamp(turn / 0.6f, -60.0f, 60.0f), 0.0f});
-                bool go = std::fabs(turn) < 10.0f;
-                if (go != walking)
-                {
-                    input->InjectKey(KeyCode::W, go);
-                    walking = go;
-                }
-                return false;
-            },
-            30.0f);
-        input->InjectKey(KeyCode::W, false);
-        Frame();
-        return arrived;
-    }
-    /// Steers the driven tractor toward a point with A and D while W holds the throttle; each() runs every frame.
+    void Frame() { s.Frame(); }
+    bool Until(const std::function<bool()>& done, float seconds) { return s.Until(done, seconds); }
+    void Wait(float seconds) { s.Wait(seconds); }
+    void Tap(KeyCode key) { s.Tap(key); }
+    GameObject* Farmer() const { return s.Farmer(); }
+    VehicleStats* Tractor() const { return MapSession::Vehicle("Trator_4x2"); }
+    bool WalkTo(Vector3 target) { return s.WalkTo(target); }
     bool DriveTo(Transform* car, Vector3 target, const std::function<void()>& each = {})
     {
-        int steer = 0;
-        input->InjectKey(KeyCode::W, true);
-        bool arrived = Until(
-            [&]
-            {
-                if (each)
-                    each();
-                Vector3 d = target - car->position();
-                d.y = 0.0f;
-                if (d.magnitude() < 2.0f)
-                    return true;
-                float turn = Mathf::DeltaAngle(car->eulerAngles().y, std::atan2(d.x, d.z) * Mathf::Rad2Deg);
-                int want = turn > 4.0f ? 1 : turn < -4.0f ? -1 : 0;
-                if (want != steer)
-                {
-                    input->InjectKey(KeyCode::D, want > 0);
-                    input->InjectKey(KeyCode::A, want < 0);
-                    steer = want;
-                }
-                return false;
-            },
-            90.0f);
-        input->InjectKey(KeyCode::D, false);
-        input->InjectKey(KeyCode::A, false);
-        return arrived;
+        return s.DriveTo(car, target, each);
     }
 
     engine::testing::Harness h;
+    MapSession s{h};
     InputModule* input = nullptr;
     std::string recording;
-    int frames = 0;
+    int uiFrames = 0; ///< frames the interface driver stepped on its own
 };
 
 TEST_F(LookDayTest, ATractorPressesGrassMudAndSoyThenTheFarmerPicksMedioAndDenserGrassAndReloads)
@@ -242,7 +159,7 @@ TEST_F(LookDayTest, ATractorPressesGrassMudAndSoyThenTheFarmerPicksMedioAndDense
         GameObject* target = GameObject::Find(std::string("MapMenu/Settings/") + path);
         ASSERT_NE(target, nullptr) << path;
         EXPECT_TRUE(ui.Click(target)) << path;
-        frames += 2;
+        uiFrames += 2;
     };
     click("Preset");
     click("Preset");
@@ -252,7 +169,7 @@ TEST_F(LookDayTest, ATractorPressesGrassMudAndSoyThenTheFarmerPicksMedioAndDense
     const Vector2 mid = UiDriver::CenterOf(density->gameObject());
     const float width = density->GetComponent<RectTransform>()->GetScreenRect().width;
     ui.ClickAt({mid.x + width * (3.0f / 5.0f - 0.5f), mid.y});
-    frames += 2;
+    uiFrames += 2;
     EXPECT_FLOAT_EQ(density->value(), 3.0f);
     click("SalvarGrama");
     EXPECT_EQ(PlayerPrefs::GetInt("GrassDensity"), 3);
@@ -281,8 +198,8 @@ TEST_F(LookDayTest, ATractorPressesGrassMudAndSoyThenTheFarmerPicksMedioAndDense
     EXPECT_GT(dense, sparse * 5 / 2) << "denser grass after the reload";
 
     input->StopRecording();
-    std::printf("look day: %d frames, grounds %zu, mud rut %.3f m, soy bent %d, blades %d -> %d\n", frames,
-                grounds.size(), deepest, bent, sparse, dense);
+    std::printf("look day: %d frames, grounds %zu, mud rut %.3f m, soy bent %d, blades %d -> %d\n",
+                s.frames() + uiFrames, grounds.size(), deepest, bent, sparse, dense);
     if (const char* out = std::getenv("LAVOURA_REPLAY_OUT"))
         std::filesystem::copy_file(recording, out, std::filesystem::copy_options::overwrite_existing);
 }

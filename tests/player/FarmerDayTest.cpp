@@ -36,25 +36,11 @@ class FarmerDayTest : public ::testing::Test
         RegisterGameTypes();
         input = h.runtime().GetModule<InputModule>();
         recording = h.dataDir() + "/farmer_day.jsonl";
-        // The session line lets the executable replay it on its own: the map, the seed, the frame time.
-        RecordedSession session;
-        session.map = "Duver Odov";
-        session.seed = 7;
-        session.frameTime = h.frameSeconds();
-        Random::SeedAll(session.seed);
-        EXPECT_TRUE(input->StartRecording(recording, &session));
-        EXPECT_TRUE(h.LoadScene(session.map));
-        input->InjectMouseDelta({0.0f, 0.0f}); // the mouse is there from the start, as in a replay
+        EXPECT_TRUE(s.OpenRecorded(recording, 7));
     }
 
     GameObject* Farmer() const { return s.Farmer(); }
-    VehicleStats* Tractor() const
-    {
-        for (const Ref<VehicleStats>& v : VehiclesChanger::Instance->vehicles)
-            if (v && v->prefabName == "Trator_4x4")
-                return v.get();
-        return nullptr;
-    }
+    VehicleStats* Tractor() const { return MapSession::Vehicle("Trator_4x4"); }
     void Frame() { s.Frame(); }
     bool Until(const std::function<bool()>& done, float seconds) { return s.Until(done, seconds); }
     void Tap(KeyCode key) { s.Tap(key); }

@@ -2,13 +2,18 @@
 // Drives the farmer on a loaded map through the keyboard and the mouse only, one frame at a time, so what it
 // does can be recorded and replayed.
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/input/InputModule.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/Harness.h"
+#include "engine/text/Random.h"
 #include "engine/ui/UiDriver.h"
+#include "vehicles/VehicleStats.h"
+#include "vehicles/VehiclesChanger.h"
 
 class MapSession
 {
@@ -18,10 +23,39 @@ class MapSession
     engine::InputModule& input() const { return *input_; }
     int frames() const { return frames_; }
     engine::GameObject* Farmer() const { return engine::GameObject::Find("Player"); }
+    /// The first registered vehicle made from a template.
+    static VehicleStats* Vehicle(const std::string& prefab)
+    {
+        for (const engine::Ref<VehicleStats>& v : VehiclesChanger::Instance->vehicles)
+            if (v && v->prefabName == prefab)
+                return v.get();
+        return nullptr;
+    }
+
+    /// Starts recording the input to `file` with the session line (the map, the seed, the frame time) that
+    /// lets the executable replay it on its own, seeds every random source, opens the map and puts the mouse
+    /// there from the start, as in a replay.
+    bool OpenRecorded(const std::string& file, std::uint32_t seed, const std::string& map = "Duver Odov")
+    {
+        engine::RecordedSession session;
+        session.map = map;
+        session.seed = seed;
+        session.frameTime = h_.frameSeconds();
+        engine::Random::SeedAll(session.seed);
+        bool recording = input_->StartRecording(file, &session);
+        bool loaded = h_.LoadScene(session.map);
+        input_->InjectMouseDelta({0.0f, 0.0f});
+        return recording && loaded;
+    }
+
+    /// Runs after every frame (a test that listens to the mixer pulls each frame's sound there).
+    std::function<void()> eachFrame;
 
     void Frame()
     {
         h_.Step();
+        if (eachFrame)
+            eachFrame();
         ++frames_;
     }
     /// Runs frames until done() or the limit (seconds at 60 frames a second); false when the limit came first.
@@ -56,8 +90,9 @@ class MapSession
         input_->InjectMouseButton(0, false);
         Frame();
     }
-    /// Turns with the mouse toward a point on the ground and walks there (sprinting while more than 3 m off).
-    bool WalkTo(engine::Vector3 target, bool sprint = false, float seconds = 30.0f)
+    /// Turns with the mouse toward a point on the ground and walks there, until within `arrive` metres; a sprint
+    /// holds Shift while more than 3 m off.
+    bool WalkTo(engine::Vector3 target, bool sprint = false, float seconds = 30.0f, float arrive = 0.3f)
     {
         using engine::Mathf;
         bool walking = false;
@@ -67,7 +102,7 @@ class MapSession
                 engine::Transform* t = Farmer()->transform();
                 engine::Vector3 d = target - t->position();
                 d.y = 0.0f;
-                if (d.magnitude() < 0.3f)
+                if (d.magnitude() < arrive)
                     return true;
                 float want = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
                 float turn = Mathf::DeltaAngle(t->eulerAngles().y, want);
@@ -77,16 +112,50 @@ class MapSession
                 if (go != walking)
                 {
                     input_->InjectKey(engine::KeyCode::W, go);
-                    if (sprint)
-                        input_->InjectKey(engine::KeyCode::LeftShift, go && d.magnitude() > 3.0f);
                     walking = go;
                 }
+                if (sprint)
+                    input_->InjectKey(engine::KeyCode::LeftShift, walking && d.magnitude() > 3.0f);
                 return false;
             },
             seconds);
         input_->InjectKey(engine::KeyCode::W, false);
-        input_->InjectKey(engine::KeyCode::LeftShift, false);
+        if (sprint)
+            input_->InjectKey(engine::KeyCode::LeftShift, false);
         Frame();
+        return arrived;
+    }
+
+    /// Steers a driven vehicle toward a point with A and D while W holds the throttle, until within 2 m;
+    /// each() runs every frame.
+    bool DriveTo(engine::Transform* car, engine::Vector3 target, const std::function<void()>& each = {},
+                 float seconds = 90.0f)
+    {
+        using engine::Mathf;
+        int steer = 0;
+        input_->InjectKey(engine::KeyCode::W, true);
+        bool arrived = Until(
+            [&]
+            {
+                if (each)
+                    each();
+                engine::Vector3 d = target - car->position();
+                d.y = 0.0f;
+                if (d.magnitude() < 2.0f)
+                    return true;
+                float turn = Mathf::DeltaAngle(car->eulerAngles().y, std::atan2(d.x, d.z) * Mathf::Rad2Deg);
+                int want = turn > 4.0f ? 1 : turn < -4.0f ? -1 : 0;
+                if (want != steer)
+                {
+                    input_->InjectKey(engine::KeyCode::D, want > 0);
+                    input_->InjectKey(engine::KeyCode::A, want < 0);
+                    steer = want;
+                }
+                return false;
+            },
+            seconds);
+        input_->InjectKey(engine::KeyCode::D, false);
+        input_->InjectKey(engine::KeyCode::A, false);
         return arrived;
     }
 

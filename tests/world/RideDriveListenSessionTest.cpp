@@ -12,6 +12,7 @@
 #include <functional>
 #include <set>
 
+#include "../support/MapSession.h"
 #include "app/GameTypes.h"
 #include "core/FarmManager.h"
 #include "engine/audio/AudioModule.h"
@@ -54,84 +55,16 @@ class RideDriveListenSessionTest : public ::testing::Test
         EXPECT_TRUE(server.running());
         PlayerPrefs::Reset();
         PlayerPrefs::SetString(RadioManager::kPlaylistKey, server.Url("/playlist/2"));
-        RecordedSession session;
-        session.map = "Duver Odov";
-        session.seed = 11;
-        session.frameTime = h.frameSeconds();
-        Random::SeedAll(session.seed);
-        EXPECT_TRUE(input->StartRecording(recording, &session));
-        EXPECT_TRUE(h.LoadScene(session.map));
-        input->InjectMouseDelta({0.0f, 0.0f}); // the mouse is there from the start, as in a replay
+        EXPECT_TRUE(session.OpenRecorded(recording, 11));
     }
 
-    GameObject* Farmer() const { return GameObject::Find("Player"); }
-    VehicleStats* Vehicle(const std::string& prefab) const
-    {
-        for (const Ref<VehicleStats>& v : VehiclesChanger::Instance->vehicles)
-            if (v && v->prefabName == prefab)
-                return v.get();
-        return nullptr;
-    }
-    void Frame()
-    {
-        h.Step();
-        if (each)
-            each();
-        ++frames;
-    }
-    bool Until(const std::function<bool()>& done, float seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
-        {
-            if (done())
-                return true;
-            Frame();
-        }
-        return done();
-    }
-    void Wait(float seconds)
-    {
-        Until([] { return false; }, seconds);
-    }
-    void Tap(KeyCode key)
-    {
-        input->InjectKey(key, true);
-        Frame();
-        input->InjectKey(key, false);
-        Frame();
-    }
-    /// Turns with the mouse toward a point on the ground and walks there.
-    bool WalkTo(Vector3 target, float seconds = 40.0f)
-    {
-        bool walking = false;
-        bool arrived = Until(
-            [&]
-            {
-                Transform* t = Farmer()->transform();
-                Vector3 d = target - t->position();
-                d.y = 0.0f;
-                if (d.magnitude() < 0.3f)
-                    return true;
-                float want = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
-                float turn = Mathf::DeltaAngle(t->eulerAngles().y, want);
-                input->InjectMouseDelta({Mathf::Clamp(turn / 0.6f, -60.0f, 60.0f), 0.0f});
-                bool go = std::fabs(turn) < 10.0f;
-                if (go != walking)
-                {
-                    input->InjectKey(KeyCode::W, go);
-                    input->InjectKey(KeyCode::LeftShift, go);
-                    walking = go;
-                }
-                if (walking)
-                    input->InjectKey(KeyCode::LeftShift, d.magnitude() > 3.0f);
-                return false;
-            },
-            seconds);
-        input->InjectKey(KeyCode::W, false);
-        input->InjectKey(KeyCode::LeftShift, false);
-        Frame();
-        return arrived;
-    }
+    GameObject* Farmer() const { return session.Farmer(); }
+    static VehicleStats* Vehicle(const std::string& prefab) { return MapSession::Vehicle(prefab); }
+    void Frame() { session.Frame(); }
+    bool Until(const std::function<bool()>& done, float seconds) { return session.Until(done, seconds); }
+    void Wait(float seconds) { session.Wait(seconds); }
+    void Tap(KeyCode key) { session.Tap(key); }
+    bool WalkTo(Vector3 target, float seconds = 40.0f) { return session.WalkTo(target, true, seconds); }
     /// Holds the motorcycle's heading with A and D.
     void Steer(MotoController* moto, float heading)
     {
@@ -150,8 +83,8 @@ class RideDriveListenSessionTest : public ::testing::Test
     InputModule* input = nullptr;
     AudioModule* audio = nullptr;
     std::string recording;
-    std::function<void()> each;
-    int frames = 0;
+    MapSession session{h};
+    std::function<void()>& each = session.eachFrame;
 };
 
 TEST_F(RideDriveListenSessionTest, RidesTheMotorcycleDrivesATractorToHighThirdAndPlaysTheFarmhouseRadio)
@@ -341,7 +274,7 @@ TEST_F(RideDriveListenSessionTest, RidesTheMotorcycleDrivesATractorToHighThirdAn
     input->StopRecording();
     std::printf(
         "ride, drive, listen: %d frames, ridden %.1f m, gears %zu, driven %.1f m, clunks %d, pitch %.2f..%.2f\n",
-        frames, ridden, gears.size(), driven, clunks, lowest, highest);
+        session.frames(), ridden, gears.size(), driven, clunks, lowest, highest);
     if (const char* out = std::getenv("LAVOURA_REPLAY_OUT"))
         std::filesystem::copy_file(recording, out, std::filesystem::copy_options::overwrite_existing);
 }
