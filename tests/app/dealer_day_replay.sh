@@ -5,21 +5,16 @@
 set -u
 exe="$1"
 replay="$2"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "$1"; [ -n "${2:-}" ] && cat "$2"; exit 1; }
+. "$(dirname "$0")/replay_common.sh"
 
 for run in a b; do
-    "$exe" --headless --replay "$replay" --data-dir "$dir/$run" --log "$dir/$run.txt" >"$dir/out_$run.txt" 2>&1 ||
-        fail "run $run: exit code $?" "$dir/out_$run.txt"
+    replay_into "$run"
 done
 
-python3 - "$dir/a/Duver Odov/GameData.qxv" "$dir/b/Duver Odov/GameData.qxv" <<'PY' || exit 1
+same_saves
+python3 - "$dir/a/Duver Odov/GameData.qxv" <<'PY' || exit 1
 import json, math, sys
 
-with open(sys.argv[1], "rb") as fa, open(sys.argv[2], "rb") as fb:
-    if fa.read() != fb.read():
-        sys.exit("the two runs wrote different saves")
 with open(sys.argv[1]) as f:
     a = json.load(f)["GameData"]
 w = a["playerData"]["wallet"]

@@ -6,16 +6,13 @@
 set -u
 exe="$1"
 replay="$2"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "$1"; [ -n "${2:-}" ] && cat "$2"; exit 1; }
+. "$(dirname "$0")/replay_common.sh"
 
-"$exe" --headless --replay "$replay" --data-dir "$dir/data" --log "$dir/log.txt" >"$dir/out.txt" 2>&1 ||
-    fail "exit code $?" "$dir/out.txt"
-grep -q "Exit pressed" "$dir/log.txt" || fail "the farmer never left the tractor" "$dir/log.txt"
-[ "$(grep -c "Loading scene 'Duver Odov'" "$dir/log.txt")" -ge 2 ] || fail "the map was not reloaded" "$dir/log.txt"
+replay_into data
+grep -q "Exit pressed" "$dir/data.txt" || fail "the farmer never left the tractor" "$dir/data.txt"
+[ "$(grep -c "Loading scene 'Duver Odov'" "$dir/data.txt")" -ge 2 ] || fail "the map was not reloaded" "$dir/data.txt"
 
-python3 - "$dir/data/prefs.json" "$dir/log.txt" "$dir/data/Duver Odov/GameData.qxv" <<'PY' || exit 1
+python3 - "$dir/data/prefs.json" "$dir/data.txt" "$dir/data/Duver Odov/GameData.qxv" <<'PY' || exit 1
 import json, math, re, sys
 
 # Leaving the map saved it first: the tractor stands where it was parked in the soy, not in the yard.

@@ -6,12 +6,9 @@
 set -u
 exe="$1"
 replay="$2"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "$1"; [ -n "${2:-}" ] && cat "$2"; exit 1; }
+. "$(dirname "$0")/replay_common.sh"
 
-"$exe" --headless --replay "$replay" --data-dir "$dir/data" --log "$dir/replay.txt" >"$dir/out_replay.txt" 2>&1 ||
-    fail "replay: exit code $?" "$dir/out_replay.txt"
+replay_into data
 check() {
     python3 - "$dir/data/Duver Odov" "$1" <<'PY' || exit 1
 import base64, json, struct, sys

@@ -8,8 +8,7 @@ set -u
 exe="$1"
 replay="$2"
 fixture="$3"
-dir="$(mktemp -d)"
-fail() { echo "$1"; [ -n "${2:-}" ] && cat "$2"; exit 1; }
+. "$(dirname "$0")/replay_common.sh"
 
 # The server prints its port on its first line and ends when its stdin closes.
 coproc SERVER { exec python3 "$fixture"; }
@@ -20,8 +19,7 @@ url="http://127.0.0.1:$port"
 for run in a b; do
     mkdir -p "$dir/$run"
     printf '{"Playlist_URL": "%s/playlist/2"}\n' "$url" >"$dir/$run/prefs.json"
-    "$exe" --headless --replay "$replay" --data-dir "$dir/$run" --log "$dir/$run.txt" >"$dir/out_$run.txt" 2>&1 ||
-        fail "run $run: exit code $?" "$dir/out_$run.txt"
+    replay_into "$run"
     [ "$(grep -c "Exit pressed" "$dir/$run.txt")" -eq 2 ] ||
         fail "run $run: he did not get off the motorcycle and the tractor" "$dir/$run.txt"
     grep -q "Playlist carregada com 2 músicas." "$dir/$run.txt" || fail "run $run: no playlist" "$dir/$run.txt"
@@ -34,12 +32,10 @@ for song in 0 1; do
     [ "$hits" = "2" ] || fail "song $song was fetched $hits times in two runs, not once in each"
 done
 
-python3 - "$dir/a/Duver Odov/GameData.qxv" "$dir/b/Duver Odov/GameData.qxv" <<'PY' || exit 1
+same_saves
+python3 - "$dir/a/Duver Odov/GameData.qxv" <<'PY' || exit 1
 import json, math, sys
 
-with open(sys.argv[1], "rb") as fa, open(sys.argv[2], "rb") as fb:
-    if fa.read() != fb.read():
-        sys.exit("the two runs wrote different saves")
 with open(sys.argv[1]) as f:
     game = json.load(f)["GameData"]
 start = {"Moto": (-2.5, 6.0), "Trator_4x4": (8.0, -4.0)}
