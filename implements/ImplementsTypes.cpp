@@ -1,11 +1,14 @@
 #include "implements/ImplementsTypes.h"
 
+#include "core/ClockHooks.h"
+#include "core/SaveHooks.h"
 #include "engine/reflect/TypeInfo.h"
 #include "implements/FixedImplementsQuorvane.h"
 #include "implements/HitchModule.h"
 #include "implements/HitchPoints.h"
 #include "implements/PlanterQuorvane.h"
 #include "implements/RotateObject.h"
+#include "implements/SilageManager.h"
 #include "implements/SiloDeploy.h"
 #include "implements/SiloManager.h"
 #include "implements/TemporaryStock.h"
@@ -24,4 +27,16 @@ void RegisterImplementsTypes()
     engine::RegisterType<SiloManager>();
     engine::RegisterType<SiloDeploy>();
     engine::RegisterType<TemporaryStock>();
+
+    engine::RegisterType<SilageManager>();
+    SaveHooks::Get().adoptSilageMaps = [](std::shared_ptr<SilageDictionary> maps, bool buildVisuals)
+    {
+        if (SilageManager* m = SilageManager::Instance.get())
+            m->Adopt(std::move(maps), buildVisuals);
+    };
+    ClockHooks::Get().incrementSilageStage = []
+    {
+        if (SilageManager* m = SilageManager::Instance.get())
+            m->IncrementSilageStage();
+    };
 }

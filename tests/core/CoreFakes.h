@@ -10,6 +10,7 @@
 #include "core/FarmManager.h"
 #include "core/SaveHooks.h"
 #include "core/SavedItems.h"
+#include "core/WeatherManager.h"
 #include "engine/content/Resources.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/GameObject.h"
@@ -264,6 +265,17 @@ struct Farm
 
     static std::string File() { return GameData::FilePath(kMap); }
 };
+
+/// Runs a stopped clock through the next midnight, one game minute a frame, and stops it again.
+inline void NextMidnight(engine::testing::Harness& h, WeatherManager& clock)
+{
+    const int day = clock.currentDay;
+    clock.hour = 23;
+    clock.minutes = 59;
+    clock.timeMultiplier = 60.0f / h.frameSeconds();
+    h.StepUntil([&] { return clock.currentDay != day; });
+    clock.timeMultiplier = 0.0f;
+}
 
 /// Steps until the running save ends (its write runs beside the frame loop); returns the frames stepped.
 inline int StepUntilSaved(engine::testing::Harness& h, FarmManager& farm)

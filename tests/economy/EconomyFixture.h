@@ -62,15 +62,7 @@ class EconomyFixture : public UiFixture
 
     Wallet& wallet() { return *ws->wallet; }
     /// Runs the clock to the next midnight, one game minute at a time.
-    void NextMidnight()
-    {
-        const int day = clock->currentDay;
-        clock->hour = 23;
-        clock->minutes = 59;
-        clock->timeMultiplier = 60.0f / harness.frameSeconds();
-        harness.StepUntil([&] { return clock->currentDay != day; });
-        clock->timeMultiplier = 0.0f;
-    }
+    void NextMidnight() { fakes::NextMidnight(harness, *clock); }
     /// Puts the clock at the start of a day, the month following from it.
     void SetDay(int day)
     {
