@@ -4,6 +4,7 @@
 #include "crops/CropsTypes.h"
 #include "economy/EconomyTypes.h"
 #include "implements/ImplementsTypes.h"
+#include "livestock/LivestockTypes.h"
 #include "menus/MenusTypes.h"
 #include "player/PlayerTypes.h"
 #include "terrain/TerrainTypes.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes()
     RegisterPlayerTypes();
     RegisterImplementsTypes();
     RegisterEconomyTypes();
+    RegisterLivestockTypes();
     RegisterRadioTypes();
     RegisterMenusTypes();
 }

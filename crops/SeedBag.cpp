@@ -32,27 +32,15 @@ void SeedBag::Start()
     InvokeRepeating("ResetPos", kResetPeriod, kResetPeriod);
 }
 
-void SeedBag::GetStartProps()
-{
-    startPos = transform()->position();
-    startRot = transform()->rotation();
-}
+void SeedBag::GetStartProps() { Record(*transform()); }
 
 void SeedBag::ResetPos()
 {
-    Rigidbody* body = rb.get();
-    if (transform()->position().y >= kLostBelowY || !body || body->isKinematic)
-        return;
-    body->isKinematic = true;
-    transform()->SetPositionAndRotation(startPos, startRot);
-    Invoke("SetProps", 1.0f);
+    if (PutBackIfLost(*transform(), rb.get()))
+        Invoke("SetProps", kReleaseDelay);
 }
 
-void SeedBag::SetProps()
-{
-    if (Rigidbody* body = rb.get())
-        body->isKinematic = false;
-}
+void SeedBag::SetProps() { Release(rb.get()); }
 
 void SeedBag::OnTriggerStay(Collider* other)
 {

@@ -3,16 +3,15 @@
 #include <optional>
 #include <string>
 
+#include "core/FallRescue.h"
 #include "core/SavedItems.h"
 #include "core/SeedType.h"
-#include "engine/math/Quaternion.h"
-#include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
 
 /// A loose sack of one crop's seed. Held against a planter's hopper it pours a kilogram a physics step
 /// into it; emptied, it leaves the world and the save. One that falls out of the world is put back.
-class SeedBag : public engine::Behaviour, public ISavedSeedBag
+class SeedBag : public engine::Behaviour, public ISavedSeedBag, public FallRescue
 {
     ENGINE_COMPONENT(SeedBag, engine::Behaviour)
   public:
@@ -20,13 +19,8 @@ class SeedBag : public engine::Behaviour, public ISavedSeedBag
     std::optional<std::string> guid;
     bool hasShownToast = false;
     engine::Ref<engine::Rigidbody> rb;
-    engine::Vector3 startPos;
-    engine::Quaternion startRot;
 
     static constexpr float kPourPerStep = 1.0f;
-    static constexpr float kStartPropsDelay = 3.0f;
-    static constexpr float kResetPeriod = 30.0f;
-    static constexpr float kLostBelowY = -100.0f;
 
     static void Reflect(engine::TypeInfo<SeedBag>& type);
 
