@@ -3,6 +3,7 @@
 #include "core/CoreTypes.h"
 #include "crops/CropsTypes.h"
 #include "economy/EconomyTypes.h"
+#include "gps/GpsTypes.h"
 #include "implements/ImplementsTypes.h"
 #include "livestock/LivestockTypes.h"
 #include "menus/MenusTypes.h"
@@ -27,4 +28,5 @@ void RegisterGameTypes()
     RegisterLivestockTypes();
     RegisterRadioTypes();
     RegisterMenusTypes();
+    RegisterGpsTypes();
 }

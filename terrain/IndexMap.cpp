@@ -80,6 +80,19 @@ TexelRect Paint(Texture& map, const PaintCommand& command, BrushShape shape)
     return painted;
 }
 
+std::pair<int, int> PaintRows(const Texture& map, const PaintCommand& command)
+{
+    const int H = map.height();
+    float fy = command.uv.y * static_cast<float>(H);
+    if (H <= 0 || !std::isfinite(fy) || std::fabs(fy) > 1e9f)
+        return {0, -1};
+    const int cy = static_cast<int>(fy);
+    const int hw = command.brushWidth / 2, hh = command.brushHeight / 2;
+    // A turned rectangle reaches at most its half-diagonal (plus rounding) away from the centre.
+    const int reach = std::max(std::abs(hh), static_cast<int>(std::ceil(std::hypot(hw, hh))) + 1);
+    return {std::clamp(cy - reach, 0, H - 1), std::clamp(cy + reach, 0, H - 1)};
+}
+
 Rgba8 SampleCode(const Texture& map, Vector2 uv)
 {
     Color c = map.GetPixelBilinear(uv.x, uv.y);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Bounds.h"
@@ -44,6 +45,8 @@ inline constexpr int kOfferedSides[] = {512, 1024, 2048, 4096};
 
 /// Paints one command: brush centre truncated to a texel, offsets clamped to the border.
 TexelRect Paint(engine::Texture& map, const PaintCommand& command, BrushShape shape);
+/// The rows (inclusive, clamped to the map) that Paint may change for this command; yMax < yMin when none.
+std::pair<int, int> PaintRows(const engine::Texture& map, const PaintCommand& command);
 /// The sample at uv rounded to 8 bits (ties to even), as the ground queries read it.
 engine::Rgba8 SampleCode(const engine::Texture& map, engine::Vector2 uv);
 /// The ground name at uv ("Null" off the table, or without a map).

@@ -131,8 +131,15 @@ void SplatMapManager::RequestPaint(Vector2 uv, Rgba8 color, int brushWidth, int 
 
 void SplatMapManager::PaintAtUV(Vector2 uv, Rgba8 color, int brushWidth, int brushHeight, float rotationDegrees)
 {
-    if (indexMapTexture)
-        IndexMap::Paint(*indexMapTexture, {uv, color, brushWidth, brushHeight, rotationDegrees}, brushShape);
+    if (!indexMapTexture)
+        return;
+    PaintCommand command{uv, color, brushWidth, brushHeight, rotationDegrees};
+    if (!beforePaint_.empty())
+    {
+        auto [y0, y1] = IndexMap::PaintRows(*indexMapTexture, command);
+        NotifyBeforePaint(y0, y1);
+    }
+    IndexMap::Paint(*indexMapTexture, command, brushShape);
 }
 
 void SplatMapManager::Update()
@@ -160,10 +167,31 @@ Vector2 SplatMapManager::WorldToUV(const Vector3& world) const
     return r ? IndexMap::WorldToUV(r->bounds(), world) : Vector2{};
 }
 
+int SplatMapManager::AddBeforePaint(RowsListener listener)
+{
+    beforePaint_.emplace_back(++nextListener_, std::move(listener));
+    return nextListener_;
+}
+
+void SplatMapManager::RemoveBeforePaint(int id)
+{
+    std::erase_if(beforePaint_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void SplatMapManager::NotifyBeforePaint(int yMin, int yMax)
+{
+    if (yMax < yMin)
+        return;
+    auto listeners = beforePaint_; // a listener may remove itself
+    for (auto& entry : listeners)
+        entry.second(yMin, yMax);
+}
+
 void SplatMapManager::ClearTexture(const Color& clearColor)
 {
     if (!indexMapTexture)
         return;
+    NotifyBeforePaint(0, indexMapTexture->height() - 1);
     indexMapTexture->Fill(clearColor);
     indexMapTexture->Apply();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ class SplatMapManager : public engine::Behaviour
 
     /// The saved file's place: persistent data folder / map / savedTexturePath.
     std::string SavedFile() const;
+    /// Told the rows (inclusive) that a paint or a clear is about to change, before it changes them, so a
+    /// reader spread over frames can keep what it has not read yet.
+    using RowsListener = std::function<void(int yMin, int yMax)>;
+    int AddBeforePaint(RowsListener listener);
+    void RemoveBeforePaint(int id);
+
     /// Uploads counted since the map was made (one per frame that painted), for tests.
     int uploads() const { return uploads_; }
 
@@ -67,5 +74,8 @@ class SplatMapManager : public engine::Behaviour
 
   private:
     std::string MapName() const;
+    void NotifyBeforePaint(int yMin, int yMax);
     int uploads_ = 0;
+    int nextListener_ = 0;
+    std::vector<std::pair<int, RowsListener>> beforePaint_;
 };

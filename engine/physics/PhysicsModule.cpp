@@ -269,7 +269,11 @@ void PhysicsModule::ApplyDamping(float dt)
             continue;
         float lin = 1.0f / (1.0f + std::max(0.0f, b->drag) * dt);
         float ang = 1.0f / (1.0f + std::max(0.0f, b->angularDrag) * dt);
-        s.body->setLinearVelocity(s.body->getLinearVelocity() * lin);
+        btVector3 v = s.body->getLinearVelocity() * lin;
+        const btScalar cap = std::max(0.0f, b->maxLinearVelocity);
+        if (v.length2() > cap * cap)
+            v *= cap / v.length();
+        s.body->setLinearVelocity(v);
         s.body->setAngularVelocity(s.body->getAngularVelocity() * ang);
     }
 }

@@ -57,6 +57,8 @@ class Rigidbody : public Component
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
+    /// Cap on the body's speed in m/s, applied before each step.
+    float maxLinearVelocity = 1e16f;
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
 

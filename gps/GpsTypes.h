@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the field GPS's component and record types.
+void RegisterGpsTypes();
