@@ -1,4 +1,5 @@
 #include "terrain/TerrainTypes.h"
+#include "terrain/Mapa_UI.h"
 
 #include "core/SaveHooks.h"
 #include "engine/reflect/TypeInfo.h"
@@ -13,6 +14,7 @@ void RegisterTerrainTypes()
     engine::RegisterType<SplatMapManager>();
     engine::RegisterType<IndexMapPainter>();
     engine::RegisterType<MudSystem>();
+    engine::RegisterType<Mapa_UI>();
     SaveHooks::Get().saveTextureToBytes = []() -> engine::Routine
     {
         if (SplatMapManager* m = SplatMapManager::Instance.get())

@@ -25,9 +25,12 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
     return request->Append(data, n) ? n : 0; // short count: curl stops with a write error
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<HttpRequest*>(user)->aborted() ? 1 : 0;
+    auto* request = static_cast<HttpRequest*>(user);
+    if (total > 0)
+        request->SetExpectedBytes(static_cast<std::size_t>(total));
+    return request->aborted() ? 1 : 0;
 }
 } // namespace
 

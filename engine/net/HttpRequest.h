@@ -34,6 +34,14 @@ class HttpRequest
     const std::vector<std::uint8_t>& data() const { return body_; }
     std::string text() const { return std::string(body_.begin(), body_.end()); }
     std::size_t downloadedBytes() const { return body_.size(); }
+    /// 0..1 of the announced length (0 while none is known); 1 once done.
+    float downloadProgress() const
+    {
+        if (done_)
+            return 1.0f;
+        return expected_ ? static_cast<float>(body_.size()) / static_cast<float>(expected_) : 0.0f;
+    }
+    void SetExpectedBytes(std::size_t n) { expected_ = n; }
     /// Stops the transfer; the request ends as failed ("cancelado") at the client's next poll.
     void Abort() { aborted_ = true; }
     bool aborted() const { return aborted_; }
@@ -48,6 +56,7 @@ class HttpRequest
     HttpOptions options_;
     std::vector<std::uint8_t> body_;
     long responseCode_ = 0;
+    std::size_t expected_ = 0;
     std::string error_;
     bool done_ = false;
     bool succeeded_ = false;

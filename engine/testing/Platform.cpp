@@ -23,6 +23,12 @@
 #ifdef LAVOURA_HAVE_UI
 #include "engine/ui/UiModule.h"
 #endif
+#ifdef LAVOURA_HAVE_ASSETS
+#include "engine/assets/AssetsModule.h"
+#endif
+#ifdef LAVOURA_HAVE_PLATFORM
+#include "engine/platform/Platform.h"
+#endif
 
 namespace engine
 {
@@ -49,6 +55,12 @@ void InstallPlatform(Runtime& runtime, bool headless)
 #endif
 #ifdef LAVOURA_HAVE_UI
     InstallUiModule(runtime, headless);
+#endif
+#ifdef LAVOURA_HAVE_ASSETS
+    InstallAssetsModule(runtime, headless);
+#endif
+#ifdef LAVOURA_HAVE_PLATFORM
+    InstallPlatformModule(runtime, headless);
 #endif
     (void)runtime;
     (void)headless;
