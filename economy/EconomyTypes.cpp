@@ -6,6 +6,7 @@
 #include "economy/DebitCard.h"
 #include "economy/MarketFloating.h"
 #include "economy/MiniMap.h"
+#include "economy/MissionManager.h"
 #include "economy/ParkStore.h"
 #include "economy/Smartphone.h"
 #include "economy/StoreCard.h"
@@ -30,6 +31,12 @@ void RegisterEconomyTypes()
     engine::RegisterType<StoreFilterCard>();
     engine::RegisterType<ParkStore>();
     engine::RegisterType<MiniMap>();
+    engine::RegisterType<MapPoint>();
+    engine::RegisterType<ProductTag>();
+    engine::RegisterType<MissionManager>();
+    engine::RegisterType<MissionCard>();
+    engine::RegisterType<MissionDestination>();
+    engine::RegisterType<MissionObjective>();
 
     SaveHooks& save = SaveHooks::Get();
     save.adoptWallet = [](std::shared_ptr<Wallet> wallet)
@@ -83,6 +90,11 @@ void RegisterEconomyTypes()
     {
         if (Smartphone* phone = Smartphone::instance.get())
             phone->UpdateTotalDebts();
+    };
+    clock.generateMissions = []
+    {
+        if (MissionManager* board = MissionManager::Instance.get())
+            board->GenerateMissions();
     };
     clock.updateTotalRents = []
     {

@@ -29,6 +29,8 @@ void Smartphone::Reflect(TypeInfo<Smartphone>& type)
         .Field("WalletDebitsContentRoot", &Smartphone::WalletDebitsContentRoot)
         .Field("ResaleScreen", &Smartphone::ResaleScreen)
         .Field("ExitGameScreen", &Smartphone::ExitGameScreen)
+        .Field("MissionScreen", &Smartphone::MissionScreen)
+        .Field("AnimalsScreen", &Smartphone::AnimalsScreen)
         .Method("UpdateMoney", &Smartphone::UpdateMoney)
         .Method("UpdateTotalDebts", &Smartphone::UpdateTotalDebts)
         .Method("UpdateTotalRents", &Smartphone::UpdateTotalRents)
@@ -123,6 +125,10 @@ void Smartphone::CloseSmartphoneScreen()
 {
     if (GameObject* home = HomeScreen.get())
         home->SetActive(false);
+    // Screens outside the home screen's tree close with it.
+    for (Ref<GameObject>* own : {&MissionScreen, &AnimalsScreen})
+        if (GameObject* g = own->get())
+            g->SetActive(false);
 }
 
 void Smartphone::OpenScreen(const std::string& screen)
@@ -131,7 +137,8 @@ void Smartphone::OpenScreen(const std::string& screen)
     const std::pair<const char*, Ref<GameObject>*> screens[] = {
         {"SettingsScreen", &SettingsScreen}, {"GPSScreen", &GPSScreen},           {"StoreScreen", &StoreScreen},
         {"WeatherScreen", &WeatherScreen},   {"SaveGameScreen", &SaveGameScreen}, {"WalletScreen", &WalletScreen},
-        {"ResaleScreen", &ResaleScreen},     {"ExitGameScreen", &ExitGameScreen}};
+        {"ResaleScreen", &ResaleScreen},     {"ExitGameScreen", &ExitGameScreen}, {"MissionScreen", &MissionScreen},
+        {"AnimalsScreen", &AnimalsScreen}};
     for (const auto& [name, ref] : screens)
         if (GameObject* g = ref->get())
             g->SetActive(screen == name);

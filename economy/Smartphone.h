@@ -32,6 +32,9 @@ class Smartphone : public engine::Behaviour
     engine::Ref<engine::GameObject> WalletDebitsContentRoot;
     engine::Ref<engine::GameObject> ResaleScreen;
     engine::Ref<engine::GameObject> ExitGameScreen;
+    /// The mission board and the livestock list: screens on canvases of their own over the phone.
+    engine::Ref<engine::GameObject> MissionScreen;
+    engine::Ref<engine::GameObject> AnimalsScreen;
 
     static void Reflect(engine::TypeInfo<Smartphone>& type);
 

@@ -218,13 +218,7 @@ std::vector<Ref<DebitCard>> WalletSettings::Rebuild(RectTransform* content)
     GameObject* tmpl = debitCard ? debitCard->gameObject() : nullptr;
     if (!content)
         return {};
-    // A row's own button may be rebuilding the list: old rows are hidden now and go at the end of the frame.
-    for (Transform* child : content->transform()->children())
-        if (child->gameObject() != tmpl && !child->gameObject()->destroyPending())
-        {
-            child->gameObject()->SetActive(false);
-            Destroy(child->gameObject());
-        }
+    ClearRows(*content->transform(), tmpl);
     if (!tmpl)
         Log::Warning("WalletSettings on '" + gameObject()->name() + "': no row template; the list stays empty");
     else

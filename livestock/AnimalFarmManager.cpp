@@ -417,13 +417,7 @@ void AnimalFarmManager::UpdateUI()
     rows_.clear();
     if (!grid)
         return;
-    // A row's own button may be rebuilding the list: old rows are hidden now and go at the end of the frame.
-    for (Transform* child : grid->transform()->children())
-        if (child->gameObject() != tmpl && !child->gameObject()->destroyPending())
-        {
-            child->gameObject()->SetActive(false);
-            Destroy(child->gameObject());
-        }
+    ClearRows(*grid->transform(), tmpl);
     if (!tmpl)
         return;
     tmpl->SetActive(false);
