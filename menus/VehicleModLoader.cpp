@@ -14,6 +14,7 @@
 #include "implements/PlanterQuorvane.h"
 #include "implements/Trailler_Quorvane.h"
 #include "menus/ModNodes.h"
+#include "terrain/GroundTypes.h"
 #include "terrain/IndexMapPainter.h"
 
 using namespace engine;
@@ -223,25 +224,54 @@ void ImplementsModLoader::Reflect(TypeInfo<ImplementsModLoader>& type)
 
 void ImplementsModLoader::CreateImplementByType()
 {
+    // Added with their defaults, then given the parts a modded implement names the way the shipped ones do:
+    // "Stand", "Wheel X" with "Visual X", "RayPos", "Painter", "SeedStockIcon" and "Nozzle 1", "Nozzle 2"...
+    Transform* t = transform();
     switch (implmentType)
     {
     case ImplmentType::Trailler:
         if (!GetComponent<Trailler_Quorvane>())
-            gameObject()->AddComponent<Trailler_Quorvane>();
+        {
+            auto* face = gameObject()->AddComponent<Trailler_Quorvane>();
+            if (Transform* stand = t->Find("Stand"))
+                face->feet = stand->gameObject();
+            for (Transform* c : t->children())
+            {
+                const std::string& name = c->gameObject()->name();
+                if (name.rfind("Wheel ", 0) != 0)
+                    continue;
+                Transform* visual = t->Find("Visual " + name.substr(6));
+                if (auto* wc = c->gameObject()->GetComponent<WheelCollider>(); wc && visual)
+                {
+                    Wheel w;
+                    w.collider = wc;
+                    w.visual = visual;
+                    face->wheels.push_back(w);
+                }
+            }
+        }
         break;
     case ImplmentType::Planter:
     case ImplmentType::DirectPlanter:
         if (!GetComponent<PlanterQuorvane>())
         {
             auto* planter = gameObject()->AddComponent<PlanterQuorvane>();
-            // A modded planter names its parts: the ground ray, the brush and the seed nozzles.
-            Transform* t = transform();
             planter->rayPos = t->Find("RayPos");
             if (Transform* brush = t->Find("Painter"))
                 planter->painterTerrain = brush->gameObject()->GetComponent<IndexMapPainter>();
-            if (Transform* nozzles = t->Find("Nozzles"))
-                for (Transform* n : nozzles->children())
-                    planter->planterNozzle.push_back(n);
+            if (Transform* icon = t->Find("SeedStockIcon"))
+                planter->seedStockIcon = icon->gameObject();
+            for (int i = 1; Transform* n = t->Find("Nozzle " + std::to_string(i)); ++i)
+                planter->planterNozzle.push_back(n);
+            // The ground a planter works: field, ploughed, harvested and sown dirt.
+            if (planter->TargetColors.empty())
+                for (const char* ground : {"FieldDirt", "PlowDirt", "HarvestedDirt", "PlanterDirt"})
+                    for (std::size_t i = 0; i < GroundTypes::TextureNames.size(); ++i)
+                        if (GroundTypes::TextureNames[i] == ground)
+                        {
+                            const Rgba8 c = GroundTypes::TextureIDs[i];
+                            planter->TargetColors.push_back(Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1));
+                        }
         }
         break;
     default:
