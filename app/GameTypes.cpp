@@ -6,6 +6,7 @@
 #include "gps/GpsTypes.h"
 #include "implements/ImplementsTypes.h"
 #include "livestock/LivestockTypes.h"
+#include "livestock/WildlifeTypes.h"
 #include "menus/MenusTypes.h"
 #include "player/PlayerTypes.h"
 #include "terrain/TerrainTypes.h"
@@ -29,4 +30,5 @@ void RegisterGameTypes()
     RegisterRadioTypes();
     RegisterMenusTypes();
     RegisterGpsTypes();
+    RegisterWildlifeTypes();
 }

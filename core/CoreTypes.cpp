@@ -1,5 +1,6 @@
 #include "core/CoreTypes.h"
 
+#include "core/Animator.h"
 #include "core/ClockTypes.h"
 #include "core/FarmManager.h"
 #include "core/PackingPrefabsGame.h"
@@ -10,4 +11,5 @@ void RegisterCoreTypes()
     engine::RegisterType<FarmManager>();
     PackingPrefabsGame::RegisterLoader();
     RegisterClockTypes();
+    engine::RegisterType<Animator>();
 }

@@ -91,15 +91,16 @@ TEST_F(FarmManagerMapTest, FirstStartSavesOverFramesAtMultiplier12)
     EXPECT_EQ(doc["GameData"]["weatherStats"]["timeMultiplier"], 12);
     ASSERT_NE(WeatherManager::Instance.get(), nullptr);
     EXPECT_EQ(WeatherManager::Instance->timeMultiplier, 12.0f);
-    // The default tractors and the motorcycle come from their templates; templates later work brings are
-    // logged and skipped, and their records stay for when they exist.
-    ASSERT_EQ(FarmManager::instance->vehicles.size(), 3u);
+    // The default tractors, the motorcycle and the pickup come from their templates; templates later work
+    // brings are logged and skipped, and their records stay for when they exist.
+    ASSERT_EQ(FarmManager::instance->vehicles.size(), 4u);
     EXPECT_TRUE(FarmManager::instance->vehicles[0]);
     EXPECT_TRUE(FarmManager::instance->vehicles[1]);
     EXPECT_TRUE(FarmManager::instance->vehicles[2]);
+    EXPECT_TRUE(FarmManager::instance->vehicles[3]);
     ASSERT_EQ(FarmManager::instance->trailerImplementStats.size(), 2u);
     EXPECT_TRUE(FarmManager::instance->trailerImplementStats[0]) << "the grain trailer";
-    EXPECT_EQ(doc["GameData"]["vehiclesLoad"].size(), 3u);
+    EXPECT_EQ(doc["GameData"]["vehiclesLoad"].size(), 4u);
     EXPECT_EQ(doc["GameData"]["traillersLoad"].size(), 2u);
     EXPECT_EQ(doc["GameData"]["foodsLoad"].size(), 1u);
     EXPECT_TRUE(doc["GameData"]["vehiclesLoad"][0]["Guid"].is_string());
