@@ -1,71 +1,14 @@
 #include "economy/DebitCard.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "core/FarmManager.h"
+#include "economy/MachineRemoval.h"
 #include "economy/Smartphone.h"
 #include "economy/WalletSettings.h"
 #include "engine/runtime/Log.h"
-#include "engine/scene/Scene.h"
 #include "engine/text/Format.h"
 #include "engine/ui/Toast.h"
-#include "implements/HitchModule.h"
-#include "vehicles/ISellable.h"
-#include "vehicles/VehiclesChanger.h"
 
 using namespace engine;
-
-namespace
-{
-bool SameGuid(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-std::string FirstSegment(const std::string& category)
-{
-    std::size_t start = 0;
-    while (start < category.size())
-    {
-        std::size_t end = category.find('/', start);
-        if (end == std::string::npos)
-            end = category.size();
-        if (end > start)
-            return category.substr(start, end - start);
-        start = end + 1;
-    }
-    return {};
-}
-
-/// The live object of that GUID in a list of handles; the list's order says nothing.
-GameObject* FindByGuid(const std::vector<Ref<GameObject>>& live, const std::string& guid)
-{
-    for (const Ref<GameObject>& r : live)
-        if (GameObject* g = r.get(); g && !g->destroyPending())
-            if (auto* s = g->GetComponent<ISellable>(); s && SameGuid(s->Guid(), guid))
-                return g;
-    return nullptr;
-}
-
-template <class Load> bool EraseRecord(std::vector<Load>& records, const std::string& guid)
-{
-    auto it =
-        std::find_if(records.begin(), records.end(), [&](const Load& r) { return r.Guid && SameGuid(*r.Guid, guid); });
-    if (it == records.end())
-        return false;
-    records.erase(it);
-    return true;
-}
-
-void EraseHandle(std::vector<Ref<GameObject>>& live, GameObject* g)
-{
-    live.erase(std::remove_if(live.begin(), live.end(), [&](const Ref<GameObject>& r) { return r.get() == g; }),
-               live.end());
-}
-} // namespace
 
 void DebitCard::Reflect(TypeInfo<DebitCard>& type)
 {
@@ -128,46 +71,31 @@ bool DebitCard::RemoveVehicleOffWorld(const std::string& guid, const std::string
     FarmManager* farm = FarmManager::instance.get();
     if (!farm || guid.empty())
         return false;
-    const std::string kind = FirstSegment(category);
-    VehiclesChanger* registry = VehiclesChanger::Instance.get();
+    const std::string kind = machines::FirstSegment(category);
     if (kind == "Vehicles")
     {
-        const bool saved = EraseRecord(farm->gameData.vehiclesLoad, guid);
-        GameObject* g = FindByGuid(farm->vehicles, guid);
-        if (!g && registry)
-            for (const Ref<VehicleStats>& v : registry->vehicles)
-                if (VehicleStats* s = v.get(); s && SameGuid(s->guid, guid))
-                    g = s->gameObject();
+        const bool saved = machines::EraseRecord(farm->gameData.vehiclesLoad, guid);
+        GameObject* g = machines::FindVehicle(*farm, guid);
         if (!g)
         {
             if (saved)
                 Log::Warning("Veículo alugado sem objeto no mundo: " + guid);
             return saved;
         }
-        auto* stats = g->GetComponent<VehicleStats>();
-        // The farmer sits inside the vehicle's object while he drives it: out first, or he goes with it.
-        if (registry && registry->playerInsideVehicle && stats && registry->_nearestVehicle.get() == stats)
-            registry->ExitVehicle();
-        HitchModule::DetachMachine(*g);
-        if (registry && stats)
-            registry->UnregisterVehicle(stats);
-        EraseHandle(farm->vehicles, g);
-        engine::Destroy(g);
+        machines::TakeOutOfWorld(*farm, *g);
         return true;
     }
     if (kind == "Implements")
     {
-        const bool saved = EraseRecord(farm->gameData.traillersLoad, guid);
-        GameObject* g = FindByGuid(farm->trailerImplementStats, guid);
+        const bool saved = machines::EraseRecord(farm->gameData.traillersLoad, guid);
+        GameObject* g = machines::FindImplement(*farm, guid);
         if (!g)
         {
             if (saved)
                 Log::Warning("Implemento alugado sem objeto no mundo: " + guid);
             return saved;
         }
-        HitchModule::DetachMachine(*g);
-        EraseHandle(farm->trailerImplementStats, g);
-        engine::Destroy(g);
+        machines::TakeOutOfWorld(*farm, *g);
         return true;
     }
     return false;

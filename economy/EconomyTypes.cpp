@@ -8,6 +8,7 @@
 #include "economy/MiniMap.h"
 #include "economy/MissionManager.h"
 #include "economy/ParkStore.h"
+#include "economy/ResalePoint.h"
 #include "economy/Smartphone.h"
 #include "economy/StoreCard.h"
 #include "economy/StoreItemInfoManager.h"
@@ -37,6 +38,7 @@ void RegisterEconomyTypes()
     engine::RegisterType<MissionCard>();
     engine::RegisterType<MissionDestination>();
     engine::RegisterType<MissionObjective>();
+    engine::RegisterType<ResalePoint>();
 
     SaveHooks& save = SaveHooks::Get();
     save.adoptWallet = [](std::shared_ptr<Wallet> wallet)
