@@ -22,6 +22,12 @@ namespace TransferRoutes
 inline constexpr TransferRule SeedBagToPlanter{10.0f, false};
 /// An own silo pouring into the trailer in its bay.
 inline constexpr TransferRule SiloToTrailer{1.0f, false};
+/// A combine's spout pouring into the trailer below it.
+inline constexpr TransferRule CombineToTrailer{10.0f, false};
+/// A combine's spout pouring into a silo's entry of its grain.
+inline constexpr TransferRule CombineToSilo{0.0f, false};
+/// A trailer unloading into an own silo's entry of its grain.
+inline constexpr TransferRule TrailerToSilo{0.0f, false};
 } // namespace TransferRoutes
 
 enum class TransferStatus

@@ -3,7 +3,10 @@
 #include "core/ClockHooks.h"
 #include "core/SaveHooks.h"
 #include "engine/reflect/TypeInfo.h"
+#include "implements/CutterPlatform.h"
+#include "implements/DeployMechanism.h"
 #include "implements/FixedImplementsQuorvane.h"
+#include "implements/Harvest.h"
 #include "implements/HitchModule.h"
 #include "implements/HitchPoints.h"
 #include "implements/PlanterQuorvane.h"
@@ -39,4 +42,7 @@ void RegisterImplementsTypes()
         if (SilageManager* m = SilageManager::Instance.get())
             m->IncrementSilageStage();
     };
+    engine::RegisterType<Harvest>();
+    engine::RegisterType<CutterPlatform>();
+    engine::RegisterType<DeployMechanism>();
 }

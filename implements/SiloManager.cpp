@@ -1,5 +1,7 @@
 #include "implements/SiloManager.h"
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
 #include "engine/text/Format.h"
@@ -71,6 +73,15 @@ SeedType* SiloManager::Entry(const std::string& productName) const
         if (e && e->seedName.value_or("") == productName)
             return e.get();
     return nullptr;
+}
+
+SiloManager* SiloManager::Below(const Vector3& from, float reach, bool& hit)
+{
+    RayHit ray;
+    hit = Physics::Raycast(from, Vector3::down(), ray, reach);
+    if (!hit || !ray.collider || !ray.collider->CompareTag("Silo"))
+        return nullptr;
+    return ray.collider->GetComponentInParent<SiloManager>(true);
 }
 
 std::string SiloManager::ButtonLabel(const SeedType& entry)
@@ -172,19 +183,22 @@ void SiloManager::StockDown(const std::string& productName, float amount)
     Relabel(deployIndex);
 }
 
-void SiloManager::StockUp(const std::string& productForAdd_Name, float amount)
+SeedType& SiloManager::EntryFor(const std::string& productName)
 {
     if (!seedTypes)
         seedTypes = std::make_shared<SeedTypeList>();
-    SeedType* entry = Entry(productForAdd_Name);
-    if (!entry)
-    {
-        auto added = std::make_shared<SeedType>();
-        added->seedName = productForAdd_Name;
-        seedTypes->push_back(added);
-        entry = added.get();
-    }
+    if (SeedType* entry = Entry(productName))
+        return *entry;
+    auto added = std::make_shared<SeedType>();
+    added->seedName = productName;
+    seedTypes->push_back(added);
+    return *added;
+}
+
+void SiloManager::StockUp(const std::string& productForAdd_Name, float amount)
+{
+    SeedType& entry = EntryFor(productForAdd_Name);
     const float most = static_cast<float>(maxProductAmount);
-    if (entry->seedStock < most)
-        entry->seedStock = std::min(most, entry->seedStock + Time::deltaTime * amount);
+    if (entry.seedStock < most)
+        entry.seedStock = std::min(most, entry.seedStock + Time::deltaTime * amount);
 }

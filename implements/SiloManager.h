@@ -46,7 +46,12 @@ class SiloManager : public engine::Behaviour, public ISavedSilo
     void StockUp(const std::string& productForAdd_Name, float amount);
     /// The entry of that name; null when the silo has none.
     SeedType* Entry(const std::string& productName) const;
+    /// The entry of that name, appended with 0 kg when the silo has none yet.
+    SeedType& EntryFor(const std::string& productName);
     static std::string ButtonLabel(const SeedType& entry);
+    /// The silo whose "Silo"-tagged collider a ray straight down from a point meets first within reach;
+    /// `hit` tells whether the ray met anything at all.
+    static SiloManager* Below(const engine::Vector3& from, float reach, bool& hit);
 
     // ISavedSilo
     std::string SiloName() const override { return _name; }

@@ -7,6 +7,8 @@
 #include "engine/runtime/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toast.h"
+#include "implements/CutterPlatform.h"
+#include "implements/Harvest.h"
 #include "implements/HitchModule.h"
 #include "vehicles/CarEffects.h"
 #include "vehicles/InputVehicles.h"
@@ -385,6 +387,15 @@ void SimpleVehicleController::OnHitchConnected(HitchModule& module)
 {
     Toast::Show(gameObject()->name() + " conectado ao módulo " + module.gameObject()->name());
     onTrailerAttach.Invoke();
+    if (Harvest* combine = GetComponent<Harvest>())
+        if (HitchPoints* point = module.hitchPoint.get(); point && point->GetComponent<CutterPlatform>())
+            combine->SetHarvestParts();
 }
 
-void SimpleVehicleController::OnHitchDisconnected(HitchModule&) { Toast::Show(gameObject()->name() + " desconectado"); }
+void SimpleVehicleController::OnHitchDisconnected(HitchModule& module)
+{
+    Toast::Show(gameObject()->name() + " desconectado");
+    if (Harvest* combine = GetComponent<Harvest>())
+        if (HitchPoints* point = module.hitchPoint.get(); point && point->GetComponent<CutterPlatform>())
+            combine->RemoveHarvestParts();
+}

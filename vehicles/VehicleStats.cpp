@@ -1,6 +1,7 @@
 #include "vehicles/VehicleStats.h"
 
 #include "engine/runtime/Time.h"
+#include "implements/Harvest.h"
 #include "vehicles/MotoController.h"
 #include "vehicles/SimpleVehicleController.h"
 
@@ -65,6 +66,8 @@ void VehicleStats::ApplyRecord(const VehicleLoad& record, SpawnReason reason)
         fuel->amount = record.fuel;
     if (OilModule* oil = oilModule.get())
         oil->amount = record.oil;
+    if (Harvest* combine = GetComponent<Harvest>())
+        combine->SetTank(record.seedType_Harvest);
 }
 
 void VehicleStats::CaptureRecord(VehicleLoad& record) const
@@ -75,7 +78,9 @@ void VehicleStats::CaptureRecord(VehicleLoad& record) const
         record.fuel = fuel->amount;
     if (const OilModule* oil = oilModule.get())
         record.oil = oil->amount;
-    record.seedType_Harvest = nullptr; // no combine tank on this vehicle yet
+    // A combine's tank is the record's own object from here on, like an implement's load.
+    const Harvest* combine = GetComponent<Harvest>();
+    record.seedType_Harvest = combine ? combine->seedType_ : nullptr;
 }
 
 void VehicleStats::Update()

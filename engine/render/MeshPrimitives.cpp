@@ -264,6 +264,17 @@ std::shared_ptr<Mesh> FromJson(const Json& form, ReadContext& ctx)
     {
         Vector3 s = Vec<Vector3>(form, "size", Vector3::one(), ctx);
         m = Box({Positive(s.x, 1), Positive(s.y, 1), Positive(s.z, 1)});
+        // A load surface or a falling stream: blend shape 0 lifts the top face by "fillRise" metres, or
+        // lowers the bottom face by "fillSink" metres.
+        if (form.contains("fillRise") || form.contains("fillSink"))
+        {
+            const float rise = Num(form, "fillRise", 0, ctx);
+            const float sink = Num(form, "fillSink", 0, ctx);
+            BlendShape fill{"fill", {}, {}};
+            for (const Vector3& v : m->vertices())
+                fill.deltaVertices.push_back({0.0f, v.y > 0.0f ? rise : -sink, 0.0f});
+            m->AddBlendShape(std::move(fill));
+        }
     }
     else if (kind == "cylinder")
         m = Cylinder(Positive(Num(form, "radius", 0.5f, ctx), 0.5f), Positive(Num(form, "height", 1, ctx), 1),

@@ -24,6 +24,9 @@ const std::vector<Route>& Routes()
     static const std::vector<Route> routes = {
         {"seed bag -> planter", TransferRoutes::SeedBagToPlanter, 5000.0f, 1.0f},
         {"silo -> trailer", TransferRoutes::SiloToTrailer, 5000.0f, 4.0f},
+        {"combine -> trailer", TransferRoutes::CombineToTrailer, 5000.0f, 4.0f},
+        {"combine -> silo entry", TransferRoutes::CombineToSilo, 100000.0f, 16.0f},
+        {"trailer -> silo entry", TransferRoutes::TrailerToSilo, 100000.0f, 16.0f},
     };
     return routes;
 }

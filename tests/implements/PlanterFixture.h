@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "FlatGround.h"
 #include "app/GameTypes.h"
 #include "core/FarmManager.h"
 #include "core/InputSystemGameProvider_Quorvane.h"
@@ -76,26 +77,10 @@ class PlanterFixture : public ::testing::Test
 
     /// World z of an index-map row: the texture runs opposite to the world, as on the map.
     static float WorldZ(int row) { return (0.5f - (static_cast<float>(row) + 0.5f) / 512.0f) * kSide; }
-    static engine::Vector2 UV(engine::Vector3 p) { return {0.5f - p.x / kSide, 0.5f - p.z / kSide}; }
+    static engine::Vector2 UV(engine::Vector3 p) { return testsupport::FlatGroundUV(p, kSide); }
 
-    void MakeGround()
-    {
-        engine::GameObject* g = engine::GameObject::Create("Terrain");
-        g->layer = engine::Layers::NameToLayer("Terrain");
-        auto mesh = std::make_shared<engine::CollisionMesh>();
-        const float s = kSide / 2.0f;
-        mesh->vertices = {{-s, 0, -s}, {-s, 0, s}, {s, 0, s}, {s, 0, -s}};
-        for (const engine::Vector3& v : mesh->vertices)
-            mesh->uv.push_back(UV(v));
-        mesh->triangles = {0, 1, 2, 0, 2, 3};
-        g->AddComponent<engine::MeshCollider>()->SetSharedMesh(mesh);
-    }
-    engine::GameObject* Spawn(const char* name, engine::Vector3 at)
-    {
-        auto tpl = engine::Resources::Load<engine::Template>(std::string("templates/") + name);
-        EXPECT_NE(tpl, nullptr) << name;
-        return engine::Instantiate(*tpl, at, engine::Quaternion::identity());
-    }
+    void MakeGround() { testsupport::MakeFlatGround(kSide); }
+    engine::GameObject* Spawn(const char* name, engine::Vector3 at) { return testsupport::SpawnTemplate(name, at); }
 
     SeedType& Load() { return *planter->Load(); }
     void Couple(bool on) { planter->trailler_Quorvane->controller = on ? tractor->vehicle.get() : nullptr; }
