@@ -15,6 +15,7 @@
 #include "engine/ui/Toast.h"
 #include "implements/HitchModule.h"
 #include "implements/ImplementWork.h"
+#include "implements/SilageManager.h"
 #include "implements/SiloManager.h"
 #include "implements/TrailerImplementStats.h"
 #include "vehicles/SimpleVehicleController.h"
@@ -283,6 +284,24 @@ void Trailler_Quorvane::EndSiloUnloading()
     }
 }
 
+bool Trailler_Quorvane::DropOnSilagePiles(const Vector3& point, const std::string& name, float kg)
+{
+    SilageManager* piles = SilageManager::Instance.get();
+    if (!piles || !piles->silageMaps)
+        return false;
+    auto total = [piles]
+    {
+        float sum = 0.0f;
+        for (const auto& [key, pile] : *piles->silageMaps)
+            if (pile)
+                sum += pile->amount;
+        return sum;
+    };
+    const float before = total();
+    piles->GenerateFillPlaneVisual(point, name, kg);
+    return total() > before;
+}
+
 Routine Trailler_Quorvane::GroundDropRoutine()
 {
     Ref<Trailler_Quorvane> self(this);
@@ -290,7 +309,8 @@ Routine Trailler_Quorvane::GroundDropRoutine()
     while (self && self->Load() && self->Load()->seedStock > 0.0f && !self->cancelDrop)
     {
         SeedType& load = *self->Load();
-        const float drop = std::min(kPortion, load.seedStock);
+        const SilageManager* piles = SilageManager::Instance.get();
+        const float drop = std::min(piles ? piles->fixedAmount : kPortion, load.seedStock);
         const Vector3 at =
             self->RayDropPoint->position() + Vector3{Random::Range(-0.5f, 0.5f), 0.0f, Random::Range(-0.5f, 0.5f)};
         // The portion leaves the trailer only once a pile took it.

@@ -31,12 +31,14 @@ class Trailler_Quorvane : public engine::Behaviour, public IHitchConnectable
   public:
     static constexpr float kSiloRate = 1000.0f; ///< kilograms a second into a silo
     static constexpr float kDropRay = 10.0f;
-    static constexpr float kPortion = 100.0f; ///< kilograms of forage a drop, when no pile manager says otherwise
+    static constexpr float kPortion = 100.0f; ///< kilograms of forage a drop, when the map has no pile manager
 
     /// Lays a pile of forage on the ground below a point; false when nothing was laid (the portion stays
-    /// in the trailer). Set by the silage piles' manager.
+    /// in the trailer).
     using GroundDrop = std::function<bool(const engine::Vector3& point, const std::string& name, float kg)>;
-    static inline GroundDrop groundDrop;
+    /// The map's silage piles take the drop.
+    static bool DropOnSilagePiles(const engine::Vector3& point, const std::string& name, float kg);
+    static inline GroundDrop groundDrop = DropOnSilagePiles;
 
     std::string rootCategory = "Vehicles";
     std::string category = "Traillers";
