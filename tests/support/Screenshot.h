@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "core/FarmManager.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/Harness.h"
 
@@ -23,6 +27,26 @@ inline bool Photograph(engine::testing::Harness& h, const std::string& name, eng
     std::ifstream in(h.dataDir() + "/" + name, std::ios::binary);
     std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return out.LoadImage(png);
+}
+
+/// Opens the default map in a drawing harness and waits for its first save: false (with a failure) when there
+/// is no GPU or the map does not open.
+inline bool OpenDefaultMapToPhotograph(engine::testing::Harness& h)
+{
+    auto* render = h.runtime().GetModule<engine::RenderModule>();
+    if (!render || !render->hasGpu())
+    {
+        ADD_FAILURE() << "no OpenGL context on SDL_VIDEODRIVER=offscreen";
+        return false;
+    }
+    if (!h.LoadScene("Duver Odov"))
+    {
+        ADD_FAILURE() << "the default map did not open";
+        return false;
+    }
+    h.Step();
+    FarmManager* farm = FarmManager::instance.get();
+    return farm && h.StepUntil([farm] { return !farm->isSaving; }) >= 0;
 }
 
 /// The mean colour of the square of side 2 * half + 1 around a screen point (row 0 at the bottom).
