@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Time.h"
 #include "engine/text/Format.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Toast.h"
 #include "implements/CutterPlatform.h"
 #include "implements/ImplementWork.h"
@@ -53,6 +54,7 @@ void Harvest::Reflect(TypeInfo<Harvest>& type)
         .Field("particleDeploy", &Harvest::particleDeploy)
         .Field("headerVisual", &Harvest::headerVisual)
         .Field("rotateToWorkHeaderVisual", &Harvest::rotateToWorkHeaderVisual)
+        .Field("tubeButtonPath", &Harvest::tubeButtonPath)
         .Method("ToggleTubeGrain", &Harvest::ToggleTubeGrain);
 }
 
@@ -77,6 +79,31 @@ void Harvest::Start()
     if (Transform* tilt = headerVisual.get())
         startHeaderVisual = tilt->localEulerAngles();
     ShowStream(false);
+    if (!tubeButton && !tubeButtonPath.empty())
+        if (GameObject* g = GameObject::Find(tubeButtonPath))
+            tubeButton = g->GetComponent<Button>();
+    if (Button* b = tubeButton.get())
+    {
+        // Every combine listens; only the one being driven answers.
+        Ref<Harvest> self(this);
+        b->onClick.AddListener(
+            [self](const Variant&)
+            {
+                Harvest* h = self.get();
+                if (h && h->vehicle && h->vehicle->isActive)
+                    h->ToggleTubeGrain();
+            });
+    }
+}
+
+void Harvest::ShowTubeButton()
+{
+    const bool driven = vehicle && vehicle->isActive;
+    if (driven == driven_)
+        return;
+    driven_ = driven;
+    if (Button* b = tubeButton.get())
+        b->gameObject()->SetActive(driven);
 }
 
 bool Harvest::HeaderFitted() const { return harvestMeasurePoint && !harvestPos.empty() && !cultureAnimHarvest.empty(); }
@@ -158,6 +185,7 @@ void Harvest::Update()
 {
     // A silo pour, once started, runs on by itself until the tank or the silo says stop.
     const bool pouring = siloPour_;
+    ShowTubeButton();
     if (HeaderFitted())
     {
         if (WorkControlPressed() && AnswersWorkControl(WorkAnswer::Always, true, false))

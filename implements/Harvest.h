@@ -11,6 +11,7 @@
 
 namespace engine
 {
+class Button;
 class ParticleSystem;
 class Renderer;
 } // namespace engine
@@ -63,6 +64,9 @@ class Harvest : public engine::Behaviour, public CultureHarvest
     engine::Vector3 rotateToWorkHeaderVisual{280.0f, 0.0f, 0.0f};
     bool startDEPLOY = false;
     engine::Ref<SiloManager> siloManager;
+    /// The on-screen spout button, found by path at start; shown while this combine is driven.
+    std::string tubeButtonPath;
+    engine::Ref<engine::Button> tubeButton;
     /// Cuts played on each slot since the header was fitted (what the slot's animation shows).
     std::vector<int> cutsPlayed;
 
@@ -100,5 +104,8 @@ class Harvest : public engine::Behaviour, public CultureHarvest
     void TiltHeader();
     void ShowStream(bool on);
 
+    void ShowTubeButton();
+
     bool siloPour_ = false;
+    bool driven_ = false;
 };

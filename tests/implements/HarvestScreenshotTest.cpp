@@ -42,6 +42,10 @@ TEST(HarvestScreenshot, TheCombineCutsRipeCornAndPoursIntoTheTrailerAlongside)
     RegisterGameTypes();
     engine::testing::Harness h(testsupport::DrawingHarness());
     ASSERT_TRUE(testsupport::OpenDefaultMapToPhotograph(h));
+    // Nothing is drawn until the picture: the field's frames cost only their game logic.
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    cam->SetEnabled(false);
     GrassManager* crops = GrassManager::Instance.get();
     ASSERT_GE(h.StepUntil([&] { return crops && !crops->loading() && crops->cultureCount() > 0; }), 0);
 
@@ -91,8 +95,7 @@ TEST(HarvestScreenshot, TheCombineCutsRipeCornAndPoursIntoTheTrailerAlongside)
     EXPECT_GT(load->seedType->seedStock, before) << "the spout pours into the trailer";
     EXPECT_TRUE(harvest->particleDeploy->enabled()) << "the grain stream shows";
 
-    Camera* cam = Camera::main();
-    ASSERT_NE(cam, nullptr);
+    cam->SetEnabled(true);
     if (auto* farmer = FindObjectOfType<PlayerController>())
         farmer->SetEnabled(false);
     const Vector3 target = combine->transform()->position() + Vector3(-3.0f, 1.2f, 1.0f);

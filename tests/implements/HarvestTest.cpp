@@ -9,6 +9,7 @@
 #include "crops/CultureStages.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
 #include "implements/CutterPlatform.h"
 #include "implements/PlanterQuorvane.h"
 #include "implements/RotateObject.h"
@@ -342,6 +343,32 @@ TEST_F(HarvestTest, TheHeaderTiltsOnlyWhileTheCombineIsDriven)
         engine::Quaternion::Angle(engine::Quaternion::Euler(combine->rotateToWorkHeaderVisual), tilt->localRotation()),
         0.0f, 0.02f)
         << "it stops at its working pose";
+}
+
+TEST_F(HarvestTest, TheSpoutButtonShowsWhileTheCombineIsDrivenAndOpensItsSpout)
+{
+    engine::GameObject* button = engine::GameObject::Create("Descarga");
+    button->SetActive(false);
+    auto* tube = button->AddComponent<engine::Button>();
+    Harvest* combines[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        engine::GameObject* g = Spawn("Colheitadeira_Graos", {30.0f + 20.0f * i, 0.0f, 0.0f});
+        g->GetComponent<engine::Rigidbody>()->isKinematic = true;
+        combines[i] = g->GetComponent<Harvest>();
+        combines[i]->tubeButton = tube;
+    }
+    h.Step(2);
+    auto* car = combines[0]->GetComponent<SimpleVehicleController>();
+    car->isActive = true;
+    h.Step();
+    EXPECT_TRUE(button->activeSelf()) << "shown while the combine is driven, whatever the other one does";
+    tube->onClick.Invoke();
+    EXPECT_TRUE(combines[0]->grainDeployOpened);
+    EXPECT_FALSE(combines[1]->grainDeployOpened) << "a parked combine does not answer";
+    car->isActive = false;
+    h.Step();
+    EXPECT_FALSE(button->activeSelf());
 }
 
 TEST_F(HarvestTest, TheTankGoesIntoTheSaveAndComesBack)
