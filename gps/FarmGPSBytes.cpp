@@ -332,8 +332,8 @@ void FarmGPS::SetSplat(bool buyService)
         SaveFile::DeleteFile(a->defaultJsonPath());
     Image* image = buyService ? a->gpsBuyServiceAnalizerImage.get() : a->gpsLoadLocalAnalizerImage.get();
     Paint(image, kRunning);
-    PlantManager* plants = PlantManager::Instance.get();
-    a->splatmap = plants ? plants->GetSplatmapTexture() : nullptr;
+    if (PlantManager* plants = PlantManager::Instance.get())
+        a->splatmap = plants->GetSplatmapTexture();
     service_ = StartCoroutine(LoadOnStart(Ref<Image>(image)));
 }
 
