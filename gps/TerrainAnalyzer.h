@@ -53,7 +53,7 @@ class TerrainAnalyzer : public engine::Behaviour
     engine::Ref<engine::GameObject> legendImage;
     engine::Ref<engine::Image> gpsBuyServiceAnalizerImage;
     engine::Ref<engine::Image> gpsLoadLocalAnalizerImage;
-    float sliceSeconds = 0.003f;
+    float sliceSeconds = 0.002f;
     int lockstepSlicePixels = 250000;
 
     static void Reflect(engine::TypeInfo<TerrainAnalyzer>& type);

@@ -153,7 +153,8 @@ Routine TerrainAnalyzerBytes::TakeSnapshot()
     if (SplatMapManager* g = listening.ground.get())
         g->RemoveBeforePaint(listening.id);
     listening.ground = nullptr;
-    ok = ok && std::fflush(file.get()) == 0 && ::fsync(::fileno(file.get())) == 0;
+    // No fsync: a survey can always be bought again, and a cut-short file fails the size check.
+    ok = ok && std::fflush(file.get()) == 0;
     ok = std::fclose(file.release()) == 0 && ok;
     if (ok)
     {
@@ -255,10 +256,15 @@ Routine TerrainAnalyzerBytes::Analyse()
             break;
         co_await NextFrame{};
     }
+    // The end is spread too: the old table goes in one frame, the buttons are made in the next.
+    co_await NextFrame{};
     mapData = std::move(data);
     fields = std::move(scan->table);
     visited = std::move(scan->visited);
     currentFieldID = scan->currentFieldID;
+    scan.reset();
+    mask = {};
+    co_await NextFrame{};
     CreateLabels();
     Log::Info(Format("Análise concluída! {0} campos detectados.", fields.count()));
     outcome_ = SurveyOutcome::Done;

@@ -40,7 +40,7 @@ class TerrainAnalyzerBytes : public engine::Behaviour
     std::vector<engine::Rgba8> allowedColors = {
         {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
     /// Time one frame may spend on the survey.
-    float sliceSeconds = 0.003f;
+    float sliceSeconds = 0.002f;
     /// Work one frame does instead in recorded and replayed sessions (pixels).
     int lockstepSlicePixels = 250000;
 
