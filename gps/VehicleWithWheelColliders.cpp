@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/math/Mathf.h"
 #include "engine/physics/Rigidbody.h"
@@ -99,6 +100,8 @@ void VehicleWithWheelColliders::FixedUpdate()
     }
     else if (implementOn)
     {
+        // Progress is 0.1 m since the last time it was made, not in one step: below 5 m/s every step moves
+        // less than that, and a tractor at work would count as stuck.
         if (std::fabs(d - lastDistanceToTarget) < 0.1f)
         {
             stuckTimer += dt;
@@ -108,14 +111,19 @@ void VehicleWithWheelColliders::FixedUpdate()
                 if (currentPointIndex < count)
                     targetPosition = line->GetPosition(currentPointIndex);
                 stuckTimer = 0.0f;
+                lastDistanceToTarget = std::numeric_limits<float>::infinity();
             }
         }
         else
+        {
             stuckTimer = 0.0f;
+            lastDistanceToTarget = d;
+        }
     }
     else
         return;
-    lastDistanceToTarget = d;
+    if (d < waypointThreshold)
+        lastDistanceToTarget = d;
 
     if (distance < waypointThreshold && !implementOn)
         if (ConfigurableJoint* joint = hook.get())

@@ -172,4 +172,13 @@ TEST(AutoGuidance, ThePlanterGoesOnAtTheFirstPointAndOnlyThenAreStuckPointsSkipp
     EXPECT_EQ(f.auto_->currentPointIndex, 2);
     f.Steps(20);
     EXPECT_EQ(f.auto_->currentPointIndex, 3) << "2 s without progress skips the point";
+
+    // Creeping toward the next point at 0.5 m/s (a centimetre a step) is progress, not being stuck.
+    for (int i = 0; i < 300; ++i)
+    {
+        f.Place(f.tractor->transform()->position() + Vector3{0, 0, 0.01f});
+        f.Steps(1);
+    }
+    EXPECT_EQ(f.auto_->currentPointIndex, 3);
+    EXPECT_EQ(f.auto_->targetPosition, Vector3(0, 0, 80));
 }
