@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 
@@ -148,12 +149,24 @@ void FileExplorer::DisplayObjectNames()
     if (!content || !buttonTreeView)
         return;
     for (Transform* c : content->children())
-        Destroy(c->gameObject());
+        if (c->gameObject() != buttonTreeView.get()) // the template may sit among the rows
+            Destroy(c->gameObject());
+    // Rows run down the container from the template's place, then on in the next column.
+    const auto* tpl = buttonTreeView->GetComponent<RectTransform>();
+    const auto* box = content->gameObject()->GetComponent<RectTransform>();
+    const float rowHeight = tpl ? std::max(1.0f, tpl->sizeDelta.y) : 0.0f;
+    const int perColumn = tpl && box ? std::max(1, static_cast<int>(box->sizeDelta.y / rowHeight)) : 1;
+    int index = 0;
     for (const std::string& entry : objectNames)
     {
         const modnodes::TreeRow row = modnodes::RowOf(entry);
         GameObject* item = Instantiate(buttonTreeView.get(), content);
         item->SetActive(true);
+        if (auto* rt = item->GetComponent<RectTransform>(); rt && tpl)
+            rt->anchoredPosition =
+                tpl->anchoredPosition + Vector2(tpl->sizeDelta.x * static_cast<float>(index / perColumn),
+                                                -rowHeight * static_cast<float>(index % perColumn));
+        ++index;
         if (auto* label = item->GetComponentInChildren<Text>())
         {
             label->text = row.text + "\n";

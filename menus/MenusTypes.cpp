@@ -7,6 +7,7 @@
 #include "menus/FileExplorer.h"
 #include "menus/GLTFLoader.h"
 #include "menus/LoadAssetBundles.h"
+#include "menus/ModBay.h"
 #include "menus/VehicleModLoader.h"
 
 void RegisterMenusTypes()
@@ -22,4 +23,5 @@ void RegisterMenusTypes()
     engine::RegisterType<ShowAds>();
     engine::RegisterType<Banner3D>();
     engine::RegisterType<LoadAssetBundles>();
+    engine::RegisterType<ModBay>();
 }
