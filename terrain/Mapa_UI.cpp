@@ -21,7 +21,7 @@ void Mapa_UI::GetSplat()
     }
     copy_ = PlantManager::ConvertRenderTextureToTexture2D(*plants->splatMap);
     if (!imageMaterial)
-        imageMaterial = std::make_shared<Material>("UI/Default");
+        imageMaterial = std::make_shared<Material>("Unlit/Color");
     _material = imageMaterial;
     Show();
 }

@@ -203,6 +203,7 @@ void BannerView::LoadAd(const AdRequest&)
     rt->pivot = Vector2(0.5f, 0.0f);
     rt->sizeDelta = Vector2(320.0f, 50.0f);
     auto* image = pic->AddComponent<Image>();
+    image->raycastTarget = false; // the stand-in advert takes no presses from the game beneath
     // The stand-in's advert: yellow and green stripes.
     auto tex = std::make_shared<Texture2D>(64, 10);
     for (int y = 0; y < 10; ++y)

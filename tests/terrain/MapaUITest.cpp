@@ -26,7 +26,7 @@ class MapaUITest : public ::testing::Test
         pm->currentMaterial = std::make_shared<Material>();
         map = GameObject::Create("MapScreen")->AddComponent<Mapa_UI>();
         map->mapaUI = GameObject::Create("Image", map->transform())->AddComponent<Image>();
-        map->imageMaterial = std::make_shared<Material>("UI/Default");
+        map->imageMaterial = std::make_shared<Material>("Unlit/Color");
         map->imageMaterial->SetInt("_LayerR", 1);
         map->imageMaterial->SetInt("_LayerG", 1);
         map->imageMaterial->SetInt("_LayerB", 1);
