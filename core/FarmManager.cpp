@@ -241,6 +241,11 @@ void FarmManager::StartNewMap()
         gameData.silageMaps = std::make_shared<SilageDictionary>();
     if (hooks.adoptSilageMaps)
         hooks.adoptSilageMaps(gameData.silageMaps, false);
+    // The farmer starts with the scene's player record (the rifle, the wallet); he stays where the scene put him.
+    if (gameData.playerData)
+        if (engine::GameObject* player = playerController.get())
+            if (auto* face = player->GetComponent<ISavedPlayer>())
+                face->SetPlayerRecord(gameData.playerData);
     // The first save spawns the scene's default objects; it writes the file only when saves may go ahead.
     SaveTerrainData();
     RestoreClock(false);

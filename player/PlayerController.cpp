@@ -14,6 +14,7 @@
 #include "player/CallEvent.h"
 #include "player/FarmerRules.h"
 #include "player/FridgeManager.h"
+#include "player/PlayerGunManager.h"
 #include "player/PlayerPickup.h"
 #include "vehicles/InputVehicles.h"
 #include "vehicles/VehiclesChanger.h"
@@ -170,6 +171,7 @@ void PlayerController::Start()
 {
     controller_ = GetComponent<CharacterController>();
     playerPickup = GetComponent<PlayerPickup>();
+    gun = GetComponent<PlayerGunManager>();
     if (GameObject* s = walkingSound.get())
         s->SetActive(false);
     if (GameObject* s = runingSound.get())
@@ -337,11 +339,12 @@ void PlayerController::FixedUpdate()
     if (isGrounded && velocity.y < 0.0f)
         velocity.y = -2.0f;
 
-    // Nothing is carried yet (no load, no rifle drawn), so only the hand sprayer slows the pace.
     const PlayerPickup* hand = playerPickup.get();
     float gait =
         GaitSpeed(sprintPressed ? runSpeed : walkSpeed, hand ? hand->weightPercent : 0.0f, holdManualImplement);
-    float moveSpeed = gait;
+    // The drawn rifle halves the pace.
+    const PlayerGunManager* rifle = gun.get();
+    float moveSpeed = rifle && rifle->hasWeapon ? gait * 0.5f : gait;
 
     if (jumpPressed && isGrounded)
         velocity.y = std::sqrt(-2.0f * jumpHeight * gravity);

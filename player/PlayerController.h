@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 
 class PlayerPickup;
+class PlayerGunManager;
 
 /// The farmer on foot: a first-person capsule that walks, runs and jumps, looks around with every input
 /// at once, opens the fridge, fires scene switches, gets into vehicles, and grows hungry and thirsty on
@@ -46,6 +47,7 @@ class PlayerController : public engine::Behaviour, public ISavedPlayer
     engine::Ref<engine::Transform> manualSpray_Position;
     engine::Ref<WeatherManager> weatherManager;
     engine::Ref<PlayerPickup> playerPickup; ///< found at start on the same object
+    engine::Ref<PlayerGunManager> gun;      ///< found at start on the same object
 
     /// Shared with the game state, which assigns the loaded record and copies it back on saving.
     std::shared_ptr<PlayerData> playerData;

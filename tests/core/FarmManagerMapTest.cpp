@@ -102,7 +102,7 @@ TEST_F(FarmManagerMapTest, FirstStartSavesOverFramesAtMultiplier12)
     EXPECT_TRUE(FarmManager::instance->trailerImplementStats[0]) << "the grain trailer";
     EXPECT_EQ(doc["GameData"]["vehiclesLoad"].size(), 4u);
     EXPECT_EQ(doc["GameData"]["traillersLoad"].size(), 2u);
-    EXPECT_EQ(doc["GameData"]["foodsLoad"].size(), 1u);
+    EXPECT_EQ(doc["GameData"]["foodsLoad"].size(), 2u); // the cattle feed and the ammunition box
     EXPECT_TRUE(doc["GameData"]["vehiclesLoad"][0]["Guid"].is_string());
     EXPECT_EQ(engine::PlayerPrefs::GetString("CURRENT_MAP_NAME"), kMap);
 }

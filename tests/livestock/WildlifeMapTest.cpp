@@ -8,6 +8,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -15,6 +16,7 @@
 #include "livestock/HoldAnimalTransport.h"
 #include "livestock/WildAnimal.h"
 #include "player/PlayerController.h"
+#include "player/PlayerGunManager.h"
 #include "vehicles/VehicleStats.h"
 #include "vehicles/VehiclesChanger.h"
 
@@ -72,4 +74,32 @@ TEST_F(WildlifeMapTest, ShyAndAggressiveAnimalsRoamTheMapAndThePickupsBedHoldsTh
     LookFrom(at + Vector3{-5.0f, 0.0f, -3.5f}, at + Vector3{0.0f, 0.3f, 0.0f});
     h.StepSeconds(1.0f);
     h.Screenshot("wild_animals.png");
+}
+
+TEST_F(WildlifeMapTest, TheRifleDrawnOnTheMapIsAimedAtACapybara)
+{
+    GameObject* cap = GameObject::Find("Capivara 2");
+    ASSERT_NE(cap, nullptr);
+    const Vector3 at = cap->transform()->position();
+    LookFrom(at + Vector3{-7.0f, 0.0f, -5.0f}, at + Vector3{0.0f, 0.35f, 0.0f});
+    h.Step();
+    h.StepSeconds(1.0f); // the rifle takes the record a second after the start
+    auto* gun = GameObject::Find("Player")->GetComponent<PlayerGunManager>();
+    ASSERT_NE(gun, nullptr);
+    ASSERT_TRUE(gun->playerData && gun->playerData->hasWeapon) << "the farmer starts with the rifle";
+    auto& input = *h.runtime().GetModule<InputModule>();
+    input.InjectKey(KeyCode::Tab, true);
+    h.Step();
+    input.InjectKey(KeyCode::Tab, false);
+    h.StepSeconds(1.0f);
+    ASSERT_TRUE(gun->hasWeapon);
+    EXPECT_EQ(gun->ammoStatsLabel->text, "2/2");
+
+    // The middle of the view, where the shot goes, is on the animal.
+    const Ray ray = gun->playerCamera->ViewportPointToRay({0.5f, 0.5f, 0.0f});
+    RayHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray.origin, ray.direction, hit, 100.0f, LayerMask(Physics::kDefaultRaycastLayers),
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->GetComponentInParent<WildAnimal>(), cap->GetComponent<WildAnimal>());
+    h.Screenshot("rifle_aimed_at_animal.png");
 }
