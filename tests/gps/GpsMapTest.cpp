@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DefaultMap.h"
 #include "app/GameTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -16,20 +17,11 @@
 #include "tests/support/Screenshot.h"
 
 using namespace engine;
+using gpstest::FieldAt;
 
 namespace
 {
 GameObject* Find(const std::string& path) { return SceneManager::GetActiveScene()->FindByPath(path, true); }
-
-/// The field whose centre lies over a world point of the default map (1000 m, 1024 pixels, mirrored).
-const gps::Field* FieldAt(const gps::FieldTable& t, float x, float z)
-{
-    const float px = (0.5f - x / 1000.0f) * 1024.0f, py = (0.5f - z / 1000.0f) * 1024.0f;
-    for (const gps::Field& f : t.fields)
-        if (std::abs(f.center.x - px) < 8.0f && std::abs(f.center.y - py) < 8.0f)
-            return &f;
-    return nullptr;
-}
 
 struct Snapshot
 {

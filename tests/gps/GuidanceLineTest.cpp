@@ -80,8 +80,10 @@ TEST(GuidanceLine, MarginSquareEdgesPerVariant)
         gps::InnerSet inner(field, rules);
         EXPECT_EQ(inner.Contains(c.x, 15), c.inside) << "margin " << c.margin << " round " << c.roundUp << " x " << c.x;
     }
-    // Too narrow for the margin: no line at all.
+    // Too narrow for the margin: no line at all; a spacing of zero would never end, and lays nothing.
     EXPECT_TRUE(gps::ZigZagPixels(Block(0, 0, 8, 200), Bytes(5, 5)).empty());
+    EXPECT_TRUE(gps::ZigZagPixels(field, {5, 0, 5, true}).empty());
+    EXPECT_TRUE(gps::ZigZagPixels(field, {5, 5, -1, true}).empty());
 }
 
 TEST(GuidanceLine, HorizontalPassesStandOnePixelApartWithPointsEverySpacing)

@@ -48,49 +48,14 @@ class PlantingDayTest : public ::testing::Test
     GameObject* Farmer() const { return s.Farmer(); }
     PlayerController* Walker() const { return Farmer()->GetComponent<PlayerController>(); }
     VehicleStats* Tractor() const { return MapSession::Vehicle("Trator_4x4"); }
-    PlanterQuorvane* Planter() const
-    {
-        for (const Ref<GameObject>& g : FarmManager::instance->trailerImplementStats)
-            if (g && g->GetComponent<PlanterQuorvane>())
-                return g->GetComponent<PlanterQuorvane>();
-        return nullptr;
-    }
-    GameObject* Bag(const std::string& crop) const
-    {
-        for (const Ref<GameObject>& g : FarmManager::instance->seedsLoadeds)
-            if (SeedBag* b = g ? g->GetComponent<SeedBag>() : nullptr; b && ProductName(*b->seedType) == crop)
-                return g.get();
-        return nullptr;
-    }
+    PlanterQuorvane* Planter() const { return MapSession::Planter(); }
+    GameObject* Bag(const std::string& crop) const { return MapSession::SeedBagOf(crop); }
     void Frame() { s.Frame(); }
     bool Until(const std::function<bool()>& done, float seconds) { return s.Until(done, seconds); }
     void Tap(KeyCode key) { s.Tap(key); }
-    /// The mouse scheme turns the view by 0.6 degrees per point of mouse travel at 60 frames a second.
-    static float MouseFor(float degrees) { return Mathf::Clamp(degrees / 0.6f, -60.0f, 60.0f); }
     bool WalkTo(Vector3 target, float seconds = 30.0f) { return s.WalkTo(target, false, seconds, 0.25f); }
     /// Turns the view, standing still, until the camera looks at a point.
-    bool LookAt(Vector3 point)
-    {
-        return Until(
-            [&]
-            {
-                Transform* cam = Walker()->cameraTransform.get();
-                Vector3 d = point - cam->position();
-                float yaw = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
-                float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg;
-                float turn = Mathf::DeltaAngle(Farmer()->transform()->eulerAngles().y, yaw);
-                float tilt = pitch - Walker()->xRotation;
-                if (std::fabs(turn) < 0.5f && std::fabs(tilt) < 0.5f)
-                {
-                    input->InjectMouseDelta({0.0f, 0.0f});
-                    return true;
-                }
-                // 0.3 degrees of pitch per point; the pitch falls (the view rises) as the mouse rises.
-                input->InjectMouseDelta({MouseFor(turn), Mathf::Clamp(-tilt / 0.3f, -60.0f, 60.0f)});
-                return false;
-            },
-            10.0f);
-    }
+    bool LookAt(Vector3 point) { return s.LookAt(point); }
 
     engine::testing::Harness h;
     MapSession s{h};

@@ -6,12 +6,16 @@
 #include <functional>
 #include <string>
 
+#include "core/FarmManager.h"
+#include "crops/SeedBag.h"
 #include "engine/input/InputModule.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/Random.h"
 #include "engine/ui/UiDriver.h"
+#include "implements/PlanterQuorvane.h"
+#include "player/PlayerController.h"
 #include "vehicles/VehicleStats.h"
 #include "vehicles/VehiclesChanger.h"
 
@@ -30,6 +34,50 @@ class MapSession
             if (v && v->prefabName == prefab)
                 return v.get();
         return nullptr;
+    }
+
+    /// The default map's planter (the first implement that is one).
+    static PlanterQuorvane* Planter()
+    {
+        for (const engine::Ref<engine::GameObject>& g : FarmManager::instance->trailerImplementStats)
+            if (g && g->GetComponent<PlanterQuorvane>())
+                return g->GetComponent<PlanterQuorvane>();
+        return nullptr;
+    }
+    /// A seed sack of the crop, or null.
+    static engine::GameObject* SeedBagOf(const std::string& crop)
+    {
+        for (const engine::Ref<engine::GameObject>& g : FarmManager::instance->seedsLoadeds)
+            if (SeedBag* b = g ? g->GetComponent<SeedBag>() : nullptr; b && ProductName(*b->seedType) == crop)
+                return g.get();
+        return nullptr;
+    }
+    /// Turns the view with the mouse, standing still, until the farmer's camera looks at a point.
+    bool LookAt(engine::Vector3 point)
+    {
+        using engine::Mathf;
+        auto* walker = Farmer()->GetComponent<PlayerController>();
+        return Until(
+            [&]
+            {
+                engine::Transform* cam = walker->cameraTransform.get();
+                engine::Vector3 d = point - cam->position();
+                float yaw = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
+                float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg;
+                float turn = Mathf::DeltaAngle(Farmer()->transform()->eulerAngles().y, yaw);
+                float tilt = pitch - walker->xRotation;
+                if (std::fabs(turn) < 0.5f && std::fabs(tilt) < 0.5f)
+                {
+                    input_->InjectMouseDelta({0.0f, 0.0f});
+                    return true;
+                }
+                // 0.6 degrees of turn and 0.3 of pitch per point; the pitch falls (the view rises) as the mouse
+                // rises.
+                input_->InjectMouseDelta(
+                    {Mathf::Clamp(turn / 0.6f, -60.0f, 60.0f), Mathf::Clamp(-tilt / 0.3f, -60.0f, 60.0f)});
+                return false;
+            },
+            10.0f);
     }
 
     /// Starts recording the input to `file` with the session line (the map, the seed, the frame time) that
