@@ -184,12 +184,18 @@ void SilageManager::GenerateFillPlaneVisual(Vector3 RayDropPoint, const std::str
         if (dropAmount <= 0.0f)
             return;
     }
-    StartCoroutine(AddSilage(seedName, hit.point, Quaternion::identity(), dropAmount));
+    // A pile holds at most a full pile: more makes more piles side by side (each routine's record exists as
+    // soon as it starts, so the next one finds its key taken).
+    while (dropAmount > 0.0f)
+    {
+        const float part = std::min(dropAmount, fixedAmount > 0.0f ? fixedAmount : dropAmount);
+        StartCoroutine(AddSilage(seedName, hit.point, Quaternion::identity(), part));
+        dropAmount -= part;
+    }
 }
 
 Routine SilageManager::AddSilage(std::string name, Vector3 pos, Quaternion rot, float amount)
 {
-    // A pile holds at most a full pile's amount.
     Pile& made = AddVisual(NewRecord(name, FreeKey(pos), rot, std::min(amount, fixedAmount)), rot);
     Ref<Renderer> visual = made.visual;
     const float target = HeightFor(made.record->amount);

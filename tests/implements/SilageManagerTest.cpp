@@ -250,6 +250,8 @@ TEST_F(SilageManagerTest, TrailerDropsLieOnTheGroundBelowOrAreLost)
 
     Drop({-5, 0, 5}, 150);
     EXPECT_EQ(Record({-5, 0, 5}).amount, 100.0f) << "a pile holds at most a full pile";
+    ASSERT_EQ(silage->silageMaps->size(), 3u);
+    EXPECT_EQ(silage->silageVisual.back().record->amount, 50.0f) << "the rest lies beside it";
 }
 
 TEST_F(SilageManagerTest, TwoDropsOnOnePointTopUpThatPileAndTheRestLiesBeside)
