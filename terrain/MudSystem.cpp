@@ -151,8 +151,12 @@ void MudSystem::UpdateMesh()
         if (const std::shared_ptr<CollisionMesh>& shape = c->sharedMesh())
         {
             if (shape->vertices.size() == vertices_.size())
+            {
                 shape->vertices = vertices_;
-            c->MarkMeshChanged();
+                c->MarkVerticesMoved(); // the same triangles: the collision tree is refitted, not rebuilt
+            }
+            else
+                c->MarkMeshChanged();
         }
     ++rebuilds_;
     dirty_ = false;

@@ -21,6 +21,15 @@ bool ShapeKey::operator==(const ShapeKey& o) const
            std::memcmp(values, o.values, sizeof(float) * static_cast<std::size_t>(count)) == 0;
 }
 
+bool Collider::RefitShape(detail::ShapeHolder&) const { return false; }
+
+void Collider::QueueShapeSync()
+{
+    if (state_->registered)
+        if (PhysicsModule* m = PhysicsModule::Get())
+            m->QueueSync(*this);
+}
+
 Collider::Collider() : state_(std::make_unique<detail::ColliderState>()) {}
 Collider::~Collider()
 {

@@ -34,6 +34,8 @@ struct ShapeKey
     int count = 0;
     const void* data = nullptr;
     std::uint64_t dataVersion = 0;
+    /// Moves of the data in place that the built shape can follow without a rebuild (== ignores it).
+    std::uint64_t refitVersion = 0;
     void Add(float v) { values[count++] = v; }
     void Add(const Vector3& v)
     {
@@ -76,6 +78,11 @@ class Collider : public Component
     virtual void GetShapeKey(ShapeKey& key) const = 0;
     /// Builds the shape for a lossy scale; the holder's offset places the shape in the collider's frame.
     virtual std::unique_ptr<detail::ShapeHolder> BuildShape(const Vector3& scale) const = 0;
+    /// Brings a built shape up to the data after an in-place move (see ShapeKey::refitVersion); false when it
+    /// cannot and must be built again.
+    virtual bool RefitShape(detail::ShapeHolder& shape) const;
+    /// Asks the physics module to look at this collider's shape at its next sync (edits of a static's data).
+    void QueueShapeSync();
     /// Texture coordinate and barycentric weights at a point (in the collider's unscaled local frame) of a
     /// triangle; false when the shape has no surface data.
     virtual bool SurfaceAt(int triangle, const Vector3& localPoint, Vector2& uv, Vector3& barycentric) const;

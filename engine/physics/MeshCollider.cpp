@@ -24,6 +24,21 @@ bool Barycentric(const Vector3& a, const Vector3& b, const Vector3& c, const Vec
     w = {1.0f - v - u, v, u};
     return true;
 }
+
+/// A triangle tree that can follow its vertices: refitted over their new bounds, not built again.
+class RefittableMeshShape : public btBvhTriangleMeshShape
+{
+  public:
+    using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
+    void Refit(const btVector3& lo, const btVector3& hi)
+    {
+        // Re-quantizes every node over the new bounds, so vertices may move anywhere; the shape's own bounds
+        // are the vertices' box, as a fresh build would make them.
+        getOptimizedBvh()->refit(m_meshInterface, lo, hi);
+        m_localAabbMin = lo;
+        m_localAabbMax = hi;
+    }
+};
 } // namespace detail
 
 void MeshCollider::Reflect(TypeInfo<MeshCollider>& type) { type.Field("convex", &MeshCollider::convex); }
@@ -34,11 +49,48 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<CollisionMesh> mesh)
     ++meshVersion_;
 }
 
+void MeshCollider::MarkMeshChanged()
+{
+    ++meshVersion_;
+    QueueShapeSync();
+}
+
+void MeshCollider::MarkVerticesMoved()
+{
+    ++vertexVersion_;
+    QueueShapeSync();
+}
+
 void MeshCollider::GetShapeKey(ShapeKey& key) const
 {
     key.Add(convex ? 1.0f : 0.0f);
     key.data = mesh_.get();
     key.dataVersion = meshVersion_;
+    key.refitVersion = vertexVersion_;
+}
+
+bool MeshCollider::RefitShape(detail::ShapeHolder& h) const
+{
+    if (convex || !mesh_ || mesh_->vertices.empty() || !h.meshInterface)
+        return false;
+    btCollisionShape* tree = h.inner ? h.inner.get() : h.shape.get();
+    if (tree->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        return false;
+    auto& parts = static_cast<btTriangleIndexVertexArray*>(h.meshInterface.get())->getIndexedMeshArray();
+    if (parts.size() != 1 || parts[0].m_numVertices != static_cast<int>(mesh_->vertices.size()) ||
+        parts[0].m_numTriangles != static_cast<int>(mesh_->triangles.size() / 3))
+        return false;
+    // The arrays may have been reallocated by the edit; Bullet reads them in place.
+    parts[0].m_vertexBase = reinterpret_cast<const unsigned char*>(&mesh_->vertices[0].x);
+    parts[0].m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh_->triangles.data());
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (const Vector3& v : mesh_->vertices)
+    {
+        lo.setMin(bt::ToBt(v));
+        hi.setMax(bt::ToBt(v));
+    }
+    static_cast<detail::RefittableMeshShape*>(tree)->Refit(lo, hi);
+    return true;
 }
 
 std::unique_ptr<detail::ShapeHolder> MeshCollider::BuildShape(const Vector3& scale) const
@@ -74,7 +126,7 @@ std::unique_ptr<detail::ShapeHolder> MeshCollider::BuildShape(const Vector3& sca
         static_cast<int>(triangleCount), const_cast<int*>(mesh_->triangles.data()), 3 * static_cast<int>(sizeof(int)),
         static_cast<int>(mesh_->vertices.size()), const_cast<float*>(&mesh_->vertices[0].x),
         static_cast<int>(sizeof(Vector3)));
-    auto bvh = std::make_unique<btBvhTriangleMeshShape>(array.get(), true, true);
+    auto bvh = std::make_unique<detail::RefittableMeshShape>(array.get(), true, true);
     h->meshInterface = std::move(array);
     h->keep = mesh_;
     if (s == btVector3(1, 1, 1))

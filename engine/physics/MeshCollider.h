@@ -16,7 +16,8 @@ struct CollisionMesh
 };
 
 /// A triangle mesh (a surface: rays report the texture coordinate of the triangle they hit) or, with convex
-/// set, the convex hull of the vertices. After editing the mesh's vertices in place call MarkMeshChanged.
+/// set, the convex hull of the vertices. After editing the mesh in place call MarkMeshChanged, or
+/// MarkVerticesMoved when only vertex positions changed (same count, same triangles).
 class MeshCollider : public Collider
 {
     ENGINE_COMPONENT(MeshCollider, Collider)
@@ -26,16 +27,21 @@ class MeshCollider : public Collider
 
     const std::shared_ptr<CollisionMesh>& sharedMesh() const { return mesh_; }
     void SetSharedMesh(std::shared_ptr<CollisionMesh> mesh);
-    /// Rebuilds the shape at the next step (vertex edits).
-    void MarkMeshChanged() { ++meshVersion_; }
+    /// Rebuilds the shape at the next step.
+    void MarkMeshChanged();
+    /// Vertices moved in place: at the next step the triangle tree is refitted to them rather than built anew
+    /// (a convex hull, or a mesh whose counts changed, is still rebuilt).
+    void MarkVerticesMoved();
 
   protected:
     void GetShapeKey(ShapeKey& key) const override;
     std::unique_ptr<detail::ShapeHolder> BuildShape(const Vector3& scale) const override;
+    bool RefitShape(detail::ShapeHolder& shape) const override;
     bool SurfaceAt(int triangle, const Vector3& localPoint, Vector2& uv, Vector3& barycentric) const override;
 
   private:
     std::shared_ptr<CollisionMesh> mesh_;
     std::uint64_t meshVersion_ = 1;
+    std::uint64_t vertexVersion_ = 0;
 };
 } // namespace engine

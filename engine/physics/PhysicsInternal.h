@@ -132,6 +132,9 @@ struct Access
     static BodyState& Of(const Rigidbody& b) { return *b.state_; }
     static void Key(const Collider& c, ShapeKey& key) { c.GetShapeKey(key); }
     static std::unique_ptr<ShapeHolder> Build(const Collider& c, const Vector3& scale) { return c.BuildShape(scale); }
+    static bool Refit(const Collider& c, ShapeHolder& shape) { return c.RefitShape(shape); }
+    /// The same shape, refits included (compound children are built again rather than refitted).
+    static bool SameShape(const ShapeKey& a, const ShapeKey& b) { return a == b && a.refitVersion == b.refitVersion; }
     static bool Surface(const Collider& c, int tri, const Vector3& p, Vector2& uv, Vector3& bary)
     {
         return c.SurfaceAt(tri, p, uv, bary);

@@ -66,6 +66,8 @@ class PhysicsModule : public RuntimeModule, private TransformObserver
     void Add(Joint* j);
     void Remove(Joint* j);
     void MarkStructureDirty() { structureDirty_ = true; }
+    /// Syncs this static collider at the next sync, without waiting for its turn in the slice.
+    void QueueSync(Collider& c);
 
     btDiscreteDynamicsWorld& world();
     /// The collider a Bullet object (and a compound child index, or -1) stands for.

@@ -112,13 +112,16 @@ void PhysicsModule::CheckStatics(std::size_t count)
 void PhysicsModule::OnTransformMoved(Transform& t)
 {
     for (Collider* c : t.gameObject()->GetComponents<Collider>())
+        QueueSync(*c);
+}
+
+void PhysicsModule::QueueSync(Collider& c)
+{
+    auto& s = Access::Of(c);
+    if (s.registered && s.isStatic && s.listIndex >= 0 && !s.queued)
     {
-        auto& s = Access::Of(*c);
-        if (s.registered && s.isStatic && s.listIndex >= 0 && !s.queued)
-        {
-            s.queued = true;
-            moved_.push_back(c);
-        }
+        s.queued = true;
+        moved_.push_back(&c);
     }
 }
 
@@ -258,7 +261,15 @@ void PhysicsModule::SyncStandalone(Collider& c)
     ShapeKey key;
     Access::Key(c, key);
     Vector3 scale = moved ? t->lossyScale() : s.scale;
-    if (!(key == s.key) || !SameScale(scale, s.scale))
+    bool rebuild = !(key == s.key) || !SameScale(scale, s.scale);
+    if (!rebuild && key.refitVersion != s.key.refitVersion)
+    {
+        // Vertices moved in place: the tree follows them, and the broadphase takes the new bounds below.
+        rebuild = !Access::Refit(c, *s.shape);
+        s.key.refitVersion = key.refitVersion;
+        moved = true;
+    }
+    if (rebuild)
     {
         bool inWorld = s.object->getBroadphaseHandle() != nullptr;
         if (inWorld)
@@ -324,7 +335,7 @@ void PhysicsModule::RebuildCompound(Rigidbody& b)
         ChainPose(c, &b, s.scale, chain, scale);
         ShapeKey key;
         Access::Key(*c, key);
-        if (!cs.shape || !(key == cs.key) || !SameScale(scale, cs.scale))
+        if (!cs.shape || !Access::SameShape(key, cs.key) || !SameScale(scale, cs.scale))
         {
             cs.shape = Access::Build(*c, scale);
             cs.key = key;
@@ -506,7 +517,7 @@ void PhysicsModule::SyncBody(Rigidbody& b, float)
         }
         else
             ChainPose(c, &b, s.scale, chain, scale);
-        if (!(key == cs.key) || !SameScale(scale, cs.scale))
+        if (!Access::SameShape(key, cs.key) || !SameScale(scale, cs.scale))
         {
             s.needsRebuild = true;
             continue;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "PhysicsFixture.h"
@@ -41,6 +43,45 @@ TEST_F(PhysicsTest, RayReportsTheTextureCoordinateOfAMeshHit)
     EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
     EXPECT_NEAR(hit.normal.y * hit.normal.y, 1.0f, 1e-4f);
     EXPECT_EQ(hit.transform, quad->transform());
+}
+
+TEST_F(PhysicsTest, MeshColliderFollowsVerticesMovedInPlace)
+{
+    // Many statics, so the edit must not wait for the collider's turn in the slice of statics checked a step.
+    for (int i = 0; i < 300; ++i)
+        StaticBox("Post", {-50.0f - static_cast<float>(i), 0, -50}, {0.5f, 0.5f, 0.5f});
+    struct Case
+    {
+        float scale;  // of the quad's object
+        float height; // every vertex moved to it, beyond the tree's first bounds and back
+    };
+    for (const Case& c : {Case{1, 3}, Case{1, -5}, Case{2, 3}, Case{2, -5}, Case{1, 0.25f}})
+    {
+        SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", height " << c.height);
+        MeshCollider* quad = Quad({0, 0, 0}, Quaternion::identity());
+        quad->transform()->SetLocalScale(Vector3(c.scale, c.scale, c.scale));
+        Steps(1);
+        RayHit hit;
+        ASSERT_TRUE(Physics::Raycast({5, 20, 5}, Vector3::down(), hit, 40.0f));
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+        for (Vector3& v : quad->sharedMesh()->vertices)
+            v.y = c.height;
+        quad->MarkVerticesMoved();
+        Steps(1);
+        // A slanted ray ending just past the surface: it misses the old bounds.
+        const Vector3 target(5 * c.scale, c.height * c.scale, 5 * c.scale), from = target + Vector3(-5, 5, 0);
+        ASSERT_TRUE(Physics::Raycast(from, (target - from).normalized(), hit, Vector3::Distance(from, target) + 0.5f));
+        EXPECT_EQ(hit.collider, quad);
+        EXPECT_NEAR(hit.point.y, c.height * c.scale, 1e-3f);
+        // One corner back down: the hit in that corner's triangle follows the slope.
+        quad->sharedMesh()->vertices[0].y = 0.0f;
+        quad->MarkVerticesMoved();
+        Steps(1);
+        ASSERT_TRUE(Physics::Raycast({0.5f * c.scale, 20, 0.25f * c.scale}, Vector3::down(), hit, 40.0f));
+        EXPECT_NEAR(hit.point.y, c.height * c.scale * 0.05f, 1e-2f * std::max(1.0f, std::fabs(c.height)));
+        Destroy(quad->gameObject());
+        Steps(1);
+    }
 }
 
 TEST_F(PhysicsTest, RayReportsTheTextureCoordinateOfATerrainHit)
