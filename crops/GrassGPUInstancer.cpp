@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/render/Camera.h"
 #include "engine/runtime/Log.h"
@@ -62,19 +61,20 @@ std::function<bool(const Vector3&)> GrassGround()
     auto texels = std::make_shared<std::vector<Rgba8>>(ground->indexMapTexture->GetPixels32());
     const int w = ground->indexMapTexture->width(), h = ground->indexMapTexture->height();
     const Bounds area = terrain->bounds();
-    // One answer per table colour, so the check per blade is a compare or two.
-    return [texels, w, h, area](const Vector3& p)
+    // The grasses' table colours, found once, so the check per blade is a compare or two.
+    std::vector<Rgba8> grasses;
+    for (const char* name : {"Grass1", "Grass2", "GrassRock"})
+        for (int i = 0; i < GroundTypes::kCount; ++i)
+            if (GroundTypes::TextureNames[static_cast<std::size_t>(i)] == name)
+                grasses.push_back(GroundTypes::TextureIDs[static_cast<std::size_t>(i)]);
+    return [texels, w, h, area, grasses](const Vector3& p)
     {
         const Vector2 uv = IndexMap::WorldToUV(area, p);
         const int x = std::clamp(static_cast<int>(uv.x * static_cast<float>(w)), 0, w - 1);
         const int y = std::clamp(static_cast<int>(uv.y * static_cast<float>(h)), 0, h - 1);
         const Rgba8 c = (*texels)[static_cast<std::size_t>(y * w + x)];
-        for (const char* name : {"Grass1", "Grass2", "GrassRock"})
-            for (int i = 0; i < GroundTypes::kCount; ++i)
-                if (GroundTypes::TextureNames[static_cast<std::size_t>(i)] == name &&
-                    GroundTypes::CompareColors(c, GroundTypes::TextureIDs[static_cast<std::size_t>(i)], 5))
-                    return true;
-        return false;
+        return std::any_of(grasses.begin(), grasses.end(),
+                           [&](Rgba8 g) { return GroundTypes::CompareColors(c, g, 5); });
     };
 }
 } // namespace
@@ -97,31 +97,23 @@ void GrassGPUInstancer::LoadStart()
     settings.heightOffset = heightOffset;
     settings.seed = static_cast<std::uint32_t>(Random::Range(0, 1 << 30));
     settings.keep = GrassGround();
-    std::vector<GrassBlade> blades;
-    GrassScatter::Scatter(mesh->vertices(), mesh->triangles(), target->transform()->localToWorldMatrix(), settings,
-                          blades);
-
     // Squares of kChunkSize metres, each its own buffer, so only those near the camera are drawn.
+    std::vector<GrassSquare> squares = GrassScatter::ScatterIntoSquares(
+        mesh->vertices(), mesh->triangles(), target->transform()->localToWorldMatrix(), settings, kChunkSize);
     chunks_.clear();
-    std::map<std::pair<int, int>, std::size_t> cellOf;
-    for (const GrassBlade& b : blades)
+    chunks_.reserve(squares.size());
+    instanceCount = 0;
+    for (GrassSquare& square : squares)
     {
-        const std::pair<int, int> cell{static_cast<int>(std::floor(b.position.x / kChunkSize)),
-                                       static_cast<int>(std::floor(b.position.z / kChunkSize))};
-        auto [it, fresh] = cellOf.try_emplace(cell, chunks_.size());
-        if (fresh)
-            chunks_.push_back({std::make_shared<InstanceBuffer>(), Bounds(b.position, Vector3::zero())});
-        Chunk& c = chunks_[it->second];
-        c.buffer->positionScale.push_back({b.position.x, b.position.y, b.position.z, 1.0f});
-        c.buffer->rotations.push_back(b.rotation);
-        c.bounds.Encapsulate(b.position);
+        auto buffer = std::make_shared<InstanceBuffer>();
+        instanceCount += static_cast<int>(square.positions.size());
+        buffer->positionScale = std::move(square.positions);
+        buffer->rotations = std::move(square.rotations);
+        buffer->Apply();
+        Bounds bounds = square.bounds;
+        bounds.extents += Vector3(1, 1, 1); // the blades' own height and lean
+        chunks_.push_back({std::move(buffer), bounds});
     }
-    for (Chunk& c : chunks_)
-    {
-        c.bounds.extents += Vector3(1, 1, 1); // the blades' own height and lean
-        c.buffer->Apply();
-    }
-    instanceCount = static_cast<int>(blades.size());
     ++builds_;
     Log::Info(Format("Grama: {0} folhas, {1} por m², até {2} m", instanceCount, grassPerSquareMeter, radius));
 

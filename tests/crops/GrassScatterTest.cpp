@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "crops/GrassGPUInstancer.h"
 #include "crops/GrassTrampleController.h"
 #include "crops/TrampleMask.h"
@@ -80,6 +82,66 @@ TEST(GrassScatter, TheKeepTestLeavesOutBladesOnOtherGround)
     EXPECT_LT(blades.size(), 100u);
     for (const GrassBlade& b : blades)
         EXPECT_LT(b.position.x, 5.0f);
+}
+
+TEST(GrassScatter, SquaresHoldThePlainScattersBladesEachInItsOwnSquare)
+{
+    // A tilted 30 x 30 m grid of 3 m cells over squares of 10 m (edges between vertices) and a keep test.
+    const int n = 10;
+    std::vector<Vector3> v;
+    std::vector<int> t;
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x)
+            v.push_back({3.0f * static_cast<float>(x), 0.1f * static_cast<float>(x * z), 3.0f * static_cast<float>(z)});
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x)
+        {
+            const int a = z * (n + 1) + x;
+            t.insert(t.end(), {a, a + n + 1, a + 1, a + 1, a + n + 1, a + n + 2});
+        }
+    const Matrix4x4 place = Matrix4x4::TRS({-7, 0, 4}, Quaternion::Euler(0, 20, 0), Vector3::one());
+    GrassScatterSettings s;
+    s.grassPerSquareMeter = 2;
+    s.grassRotationX = 10.0f;
+    s.seed = 7;
+    s.keep = [](const Vector3& p) { return p.z < 25.0f; };
+    std::vector<GrassBlade> plain;
+    GrassScatter::Scatter(v, t, place, s, plain);
+    const std::vector<GrassSquare> squares = GrassScatter::ScatterIntoSquares(v, t, place, s, 10.0f);
+    std::size_t total = 0, next = 0;
+    std::vector<std::size_t> read(squares.size(), 0);
+    for (const GrassSquare& sq : squares)
+    {
+        ASSERT_EQ(sq.positions.size(), sq.rotations.size());
+        total += sq.positions.size();
+    }
+    ASSERT_EQ(total, plain.size());
+    ASSERT_GT(squares.size(), 6u);
+    // Walking the plain blades in order, each is the next unread blade of the square it stands in.
+    for (const GrassBlade& b : plain)
+    {
+        const int x = static_cast<int>(std::floor(b.position.x / 10.0f)),
+                  z = static_cast<int>(std::floor(b.position.z / 10.0f));
+        std::size_t i = 0;
+        while (i < squares.size() && (squares[i].x != x || squares[i].z != z))
+            ++i;
+        ASSERT_LT(i, squares.size());
+        if (read[i] == 0)
+        {
+            EXPECT_EQ(i, next++) << "squares in the order their first blade came";
+        }
+        const GrassSquare& sq = squares[i];
+        const Vector4& p = sq.positions[read[i]];
+        EXPECT_EQ(Vector3(p.x, p.y, p.z), b.position);
+        EXPECT_EQ(p.w, 1.0f);
+        const Quaternion& q = sq.rotations[read[i]++];
+        EXPECT_EQ(q.x, b.rotation.x);
+        EXPECT_EQ(q.w, b.rotation.w);
+        EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-5f);
+        Bounds around = sq.bounds;
+        around.extents += Vector3(1e-3f, 1e-3f, 1e-3f); // rounding of the centre and half-size
+        EXPECT_TRUE(around.Contains(b.position));
+    }
 }
 
 TEST(TrampleMask, StampsPressGrassOnlyAndFadingRaisesItBackUp)
