@@ -120,41 +120,67 @@ TEST_F(LookScreenshotTest, TracksAndRutsLieAcrossTrampledGrass)
     std::vector<Camera*> cameras = Camera::allCameras();
     for (Camera* c : cameras)
         c->SetEnabled(false);
-    input->InjectKey(KeyCode::Alpha5, true);
-    h.Step(1);
-    input->InjectKey(KeyCode::Alpha5, false);
-    h.Step(1);
+    // The high range's second gear (20 km/h): the tyres come out of the mud fast enough to carry it a few
+    // metres onto the grass before their next ground reading sheds it, and a hard stop there skids.
+    for (KeyCode key : {KeyCode::Alpha1, KeyCode::Alpha5})
+    {
+        input->InjectKey(key, true);
+        h.Step(1);
+        input->InjectKey(key, false);
+        h.Step(1);
+    }
     input->InjectKey(KeyCode::W, true);
     Transform* car = tractor->transform();
-    ASSERT_GE(h.StepUntil([&] { return car->position().z < -44.0f; }, 600.0), 0);
+    ASSERT_GE(h.StepUntil([&] { return car->position().z < -50.0f; }, 600.0), 0);
     input->InjectKey(KeyCode::W, false);
     input->InjectKey(KeyCode::S, true);
-    h.StepSeconds(0.8f);
+    h.StepSeconds(1.5f);
     input->InjectKey(KeyCode::S, false);
 
     auto* marks = tractor->GetComponent<SimpleSkidmarks>();
     EXPECT_GT(marks->track().quadCount(), 8u);
+    // Quads on the grass south of the patch (its edge at z = -38): some carried out of the mud, some skidded.
+    const Vector3 origin = GameObject::Find("Skidmarks")->transform()->position();
+    int carried = 0, skidded = 0;
+    Vector3 onGrass(0, 0, 0); // the middle of the carried quad furthest onto the grass
+    for (std::size_t q = 0; q < marks->track().quadCount(); ++q)
+    {
+        Vector3 middle;
+        for (std::size_t k = 0; k < 4; ++k)
+            middle += (origin + marks->track().vertices()[q * 4 + k]) * 0.25f;
+        if (middle.z < -38.5f && middle.z > -42.0f && ++carried && middle.z < onGrass.z)
+            onGrass = middle;
+        if (middle.z < -45.0f)
+            ++skidded;
+    }
+    EXPECT_GE(carried, 2) << "muddy tyres lay tracks onto the grass";
+    EXPECT_GE(skidded, 4) << "tyres skidding on the grass lay tracks";
     MudSystem* mud = MudSystem::instance.get();
     float deepest = 0.0f;
     for (std::size_t i = 0; i < mud->vertices().size(); ++i)
         deepest = std::min(deepest, mud->vertices()[i].y - mud->originalVertices()[i].y);
     EXPECT_LT(deepest, -0.02f);
 
-    // From above and behind the tractor, looking back over the mud; the driving camera holds still for it.
+    // The driving camera holds still for the picture.
     if (auto* orbit = FindObjectOfType<CarCameraOrbit>())
         orbit->SetEnabled(false);
     for (Camera* c : cameras)
         c->SetEnabled(true);
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
-    cam->transform()->SetPosition({3, 7, -50});
-    cam->transform()->LookAt({11, 0, -27});
+    // Above and behind the stopped tractor, looking back along its skids and its path to the patch.
+    cam->transform()->SetPosition(car->position() + Vector3(-8, 10, -9));
+    cam->transform()->LookAt({11, 0, -43});
     h.Step(2);
     Texture2D shot = Shot(h, render, "tracks_across_grass.png");
     // In the mud the ruts are darker than the mud beside them; on the grass the pressed path shows the ground.
     const Vector3 rut = cam->WorldToScreenPoint({marks->wheels[0]->transform()->position().x, 0.1f, -33});
     const Vector3 smooth = cam->WorldToScreenPoint({7, 0.12f, -33});
     EXPECT_LT(Brightness(shot, rut, 2), Brightness(shot, smooth, 2)) << "ruts in the mud";
+    // Out of the mud a track is darker than the pressed grass between the wheels.
+    const Vector3 track = cam->WorldToScreenPoint(onGrass);
+    const Vector3 between = cam->WorldToScreenPoint({car->position().x, onGrass.y, onGrass.z});
+    EXPECT_LT(Brightness(shot, track, 1), Brightness(shot, between, 1)) << "tracks on the grass";
 }
 
 TEST_F(LookScreenshotTest, TheSettingsScreenOpensOverTheMap)
