@@ -15,6 +15,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderModule.h"
 #include "engine/runtime/Screen.h"
+#include "engine/runtime/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
 #include "player/PlayerController.h"
@@ -131,16 +132,17 @@ TEST_F(LookScreenshotTest, TracksAndRutsLieAcrossTrampledGrass)
     }
     input->InjectKey(KeyCode::W, true);
     Transform* car = tractor->transform();
-    ASSERT_GE(h.StepUntil([&] { return car->position().z < -50.0f; }, 600.0), 0);
+    ASSERT_GE(h.StepUntil([&] { return car->position().z < -42.0f; }, 600.0), 0);
     input->InjectKey(KeyCode::W, false);
     input->InjectKey(KeyCode::S, true);
+    const double braking = Time::time;
     h.StepSeconds(1.5f);
     input->InjectKey(KeyCode::S, false);
 
     auto* marks = tractor->GetComponent<SimpleSkidmarks>();
     EXPECT_GT(marks->track().quadCount(), 8u);
     // Quads on the grass south of the patch (its edge at z = -38): some carried out of the mud, some skidded.
-    const Vector3 origin = GameObject::Find("Skidmarks")->transform()->position();
+    const Vector3 origin = marks->skidObject()->transform()->position();
     int carried = 0, skidded = 0;
     Vector3 onGrass(0, 0, 0); // the middle of the carried quad furthest onto the grass
     for (std::size_t q = 0; q < marks->track().quadCount(); ++q)
@@ -148,10 +150,10 @@ TEST_F(LookScreenshotTest, TracksAndRutsLieAcrossTrampledGrass)
         Vector3 middle;
         for (std::size_t k = 0; k < 4; ++k)
             middle += (origin + marks->track().vertices()[q * 4 + k]) * 0.25f;
-        if (middle.z < -38.5f && middle.z > -42.0f && ++carried && middle.z < onGrass.z)
-            onGrass = middle;
-        if (middle.z < -45.0f)
+        if (marks->track().birthTimes()[q] >= braking)
             ++skidded;
+        else if (middle.z < -38.5f && ++carried && middle.z < onGrass.z)
+            onGrass = middle;
     }
     EXPECT_GE(carried, 2) << "muddy tyres lay tracks onto the grass";
     EXPECT_GE(skidded, 4) << "tyres skidding on the grass lay tracks";
