@@ -225,7 +225,8 @@ void ImplementsModLoader::Reflect(TypeInfo<ImplementsModLoader>& type)
 void ImplementsModLoader::CreateImplementByType()
 {
     // Added with their defaults, then given the parts a modded implement names the way the shipped ones do:
-    // "Stand", "Wheel X" with "Visual X", "RayPos", "Painter", "SeedStockIcon" and "Nozzle 1", "Nozzle 2"...
+    // "Stand", "Wheel X" with "Visual X", "Drop Point", "Fill Plane", "Full Marker"; "RayPos", "Painter",
+    // "SeedStockIcon" and "Nozzle 1", "Nozzle 2"...
     Transform* t = transform();
     switch (implmentType)
     {
@@ -235,6 +236,14 @@ void ImplementsModLoader::CreateImplementByType()
             auto* face = gameObject()->AddComponent<Trailler_Quorvane>();
             if (Transform* stand = t->Find("Stand"))
                 face->feet = stand->gameObject();
+            // A container names its drop point and fill plane as the shipped trailer does.
+            face->RayDropPoint = t->Find("Drop Point");
+            if (Transform* fill = t->Find("Fill Plane"))
+                face->fillPlane = fill->gameObject()->GetComponent<SkinnedMeshRenderer>();
+            if (Transform* stream = t->Find("Drop Point/Drop Stream"))
+                face->dropFillPlane = stream->gameObject()->GetComponent<SkinnedMeshRenderer>();
+            if (Transform* full = t->Find("Full Marker"))
+                face->lock_product = full->gameObject();
             for (Transform* c : t->children())
             {
                 const std::string& name = c->gameObject()->name();

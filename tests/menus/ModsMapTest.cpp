@@ -12,6 +12,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/text/Random.h"
 #include "implements/PlanterQuorvane.h"
+#include "implements/TrailerImplementStats.h"
 #include "implements/Trailler_Quorvane.h"
 #include "menus/Advertising.h"
 #include "menus/FileExplorer.h"
@@ -66,6 +67,11 @@ TEST_F(ModsMapTest, TheBaysVehicleStandsOnItsWheelsAndTheImplementsGetTheirBehav
     auto* face = trailer->GetComponent<Trailler_Quorvane>();
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->wheels.size(), 2u);
+    // A container: it takes grain in (the combine's route) and holds it in its record.
+    ASSERT_TRUE(face->IsContainer());
+    face->StockUp("Milho", 500.0f, TransferRoutes::CombineToTrailer);
+    ASSERT_NE(face->Stats(), nullptr);
+    EXPECT_FLOAT_EQ(face->Stats()->seedType->seedStock, 500.0f);
     auto* sower = planter->GetComponent<PlanterQuorvane>();
     ASSERT_NE(sower, nullptr);
     EXPECT_NE(sower->rayPos.get(), nullptr);
