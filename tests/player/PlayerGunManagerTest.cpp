@@ -10,6 +10,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchButton.h"
 #include "livestock/WildAnimal.h"
 
 using engine::GameObject;
@@ -138,6 +139,33 @@ TEST_F(PlayerGunManagerTest, HeldFireShootsOnceAPauseOfSixtySecondsOverTheRate)
         for (std::size_t i = 1; i < at.size(); ++i)
             EXPECT_NEAR(at[i] - at[i - 1], 60.0 / rate, 0.02);
     }
+}
+
+TEST_F(PlayerGunManagerTest, TheOnScreenButtonsDrawFireNoFasterThanThePauseAndReload)
+{
+    GameObject* canvas = MakeCanvas("Controls");
+    float x = 800.0f;
+    for (const char* name : {"GetWeapon", "Shot", "Reload"})
+    {
+        MakeBox(name, canvas, {x, 100, 100, 100})->AddComponent<engine::TouchButton>()->buttonName = name;
+        x += 150.0f;
+    }
+    auto tap = [&](float left)
+    {
+        driver.TouchDown(4, {left + 50.0f, 150.0f});
+        driver.TouchUp(4);
+        harness.Step(2);
+    };
+    tap(800.0f);
+    ASSERT_TRUE(gun->hasWeapon);
+    tap(950.0f);
+    tap(950.0f); // again within the pause
+    EXPECT_EQ(Shots(), 1);
+    EXPECT_EQ(gun->currentAmmo, 1);
+    tap(1100.0f);
+    EXPECT_TRUE(gun->isReloading);
+    harness.StepUntil([&] { return !gun->isReloading; });
+    EXPECT_EQ(gun->currentAmmo, 2);
 }
 
 TEST_F(PlayerGunManagerTest, AnEmptyMagazineOnlyTellsHimToReload)
