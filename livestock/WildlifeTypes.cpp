@@ -1,6 +1,7 @@
 #include "livestock/WildlifeTypes.h"
 
 #include "engine/reflect/TypeInfo.h"
+#include "livestock/AnimalMovement.h"
 #include "livestock/HoldAnimalTransport.h"
 #include "livestock/WildAnimal.h"
 #include "livestock/WildAnimalPose.h"
@@ -10,4 +11,5 @@ void RegisterWildlifeTypes()
     engine::RegisterType<WildAnimal>();
     engine::RegisterType<WildAnimalPose>();
     engine::RegisterType<HoldAnimalTransport>();
+    engine::RegisterType<AnimalMovement>();
 }
