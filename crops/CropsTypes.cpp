@@ -2,6 +2,7 @@
 
 #include "core/ClockHooks.h"
 #include "core/SaveHooks.h"
+#include "crops/FieldPoints.h"
 #include "crops/GrassGPUInstancer.h"
 #include "crops/GrassManager.h"
 #include "crops/GrassTrampleController.h"
@@ -16,6 +17,8 @@ void RegisterCropsTypes()
     engine::RegisterType<SeedBag>();
     engine::RegisterType<GrassGPUInstancer>();
     engine::RegisterType<GrassTrampleController>();
+    engine::RegisterType<FlatCulturePoint>();
+    engine::RegisterType<AutoPlanter>();
     ClockHooks::Get().initializeCultureMatrices = [](bool growth, int day)
     {
         if (GrassManager* m = GrassManager::Instance.get())

@@ -50,9 +50,10 @@ struct DefaultField
     static constexpr const char* kTypeName = "DefaultField";
     std::string cultureName = "Soja";
     std::int32_t curStage = 7;
-    engine::Vector3 from; ///< one corner (x, z); y is the height used where no ground is hit
-    engine::Vector3 to;   ///< the opposite corner
-    float spacing = 0.7f; ///< metres between plants along both axes
+    engine::Vector3 from;   ///< one corner (x, z); y is the height used where no ground is hit
+    engine::Vector3 to;     ///< the opposite corner
+    float spacing = 0.7f;   ///< metres between plants along both axes
+    float weedShare = 0.0f; ///< the share of plants sown with weeds, spread evenly by grid position
 
     static void Reflect(engine::TypeInfo<DefaultField>& type);
 };

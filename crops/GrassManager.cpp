@@ -47,6 +47,7 @@ void DefaultField::Reflect(TypeInfo<DefaultField>& type)
         .Field("curStage", &DefaultField::curStage)
         .Field("from", &DefaultField::from)
         .Field("to", &DefaultField::to)
+        .Field("weedShare", &DefaultField::weedShare)
         .Field("spacing", &DefaultField::spacing);
 }
 
@@ -426,8 +427,11 @@ Routine GrassManager::LoadCulture()
     const std::string file = CultureFilePath();
     if (!SaveFile::FileExists(file))
     {
+        startedWithoutFile_ = true;
         if (!culturePos.empty() || !defaultFields.empty())
             StartCoroutine(CreateDefaultCultures("Soja", 7));
+        else
+            loadDone_ = true;
         Log::Info("Not to load on cultures!");
         co_return;
     }
@@ -446,6 +450,7 @@ Routine GrassManager::LoadCulture()
             SaveFile::RenameFile(file, file + ".corrupt");
         Log::Warning("[GrassManager] " + file + ": " + error + "; the map starts without crops");
         ClearStore();
+        loadDone_ = true;
         co_return;
     }
     ClearStore();
@@ -457,6 +462,7 @@ Routine GrassManager::LoadCulture()
     co_await WaitForSeconds(0.5f);
     PlaceAll();
     loading_ = false;
+    loadDone_ = true;
 }
 
 Routine GrassManager::CreateDefaultCultures(std::string cultureName, int curStage)
@@ -490,6 +496,8 @@ Routine GrassManager::CreateDefaultCultures(std::string cultureName, int curStag
                 r.name = f.cultureName;
                 r.curStage = f.curStage;
                 r.pos = {x0 + static_cast<float>(i) * f.spacing, f.from.y, z0 + static_cast<float>(k) * f.spacing};
+                // A fixed scatter, not a draw: the map starts the same way every time.
+                r.haveWeed = static_cast<float>((i * 37 + k * 61) % 100) < f.weedShare * 100.0f;
                 RayHit hit;
                 if (Physics::Raycast(r.pos + Vector3(0.0f, 200.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), hit, 400.0f,
                                      ground))
@@ -509,6 +517,7 @@ Routine GrassManager::CreateDefaultCultures(std::string cultureName, int curStag
     // Without a file the load would plant the defaults again and again: place them from memory.
     PlaceAll();
     loading_ = false;
+    loadDone_ = true;
 }
 
 void GrassManager::GetCulturesVector3ClearDuplicates()

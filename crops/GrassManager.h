@@ -80,6 +80,10 @@ class GrassManager : public engine::Behaviour
     /// Replaces every plant (a loaded file, a benchmark), then draws and indexes them as the load does.
     void SetRecords(const std::vector<CultureData>& records);
     bool loading() const { return loading_; }
+    /// The first load road has ended (a file read, a new map's fields made, or nothing to load).
+    bool loadDone() const { return loadDone_; }
+    /// That road found no crop file: this is the map's first start.
+    bool startedWithoutFile() const { return startedWithoutFile_; }
     const CropDrawState& drawState() const { return draw_; }
     const CultureIndex& index() const { return index_; }
     /// The draws one camera needs this frame.
@@ -123,6 +127,8 @@ class GrassManager : public engine::Behaviour
     std::vector<Slot> slots_;
     PositionMap slotOf_;
     std::size_t alive_ = 0;
+    bool loadDone_ = false;
+    bool startedWithoutFile_ = false;
     std::size_t dead_ = 0;
     std::uint32_t nextSeq_ = 0;
     PointGrid current_;

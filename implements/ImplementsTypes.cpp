@@ -10,10 +10,12 @@
 #include "implements/HitchModule.h"
 #include "implements/HitchPoints.h"
 #include "implements/PlanterQuorvane.h"
+#include "implements/PlowSystem.h"
 #include "implements/RotateObject.h"
 #include "implements/SilageManager.h"
 #include "implements/SiloDeploy.h"
 #include "implements/SiloManager.h"
+#include "implements/Sprayers.h"
 #include "implements/TemporaryStock.h"
 #include "implements/TrailerImplementStats.h"
 #include "implements/Trailler_Quorvane.h"
@@ -45,4 +47,8 @@ void RegisterImplementsTypes()
     engine::RegisterType<Harvest>();
     engine::RegisterType<CutterPlatform>();
     engine::RegisterType<DeployMechanism>();
+    // field machines
+    engine::RegisterType<PlowSystem>();
+    engine::RegisterType<TractorSprayer>();
+    engine::RegisterType<ManualSpray>();
 }

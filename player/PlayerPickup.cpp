@@ -4,11 +4,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Scene.h"
 #include "engine/text/Format.h"
 #include "engine/ui/Toast.h"
 #include "implements/HitchModule.h"
 #include "implements/HitchPoints.h"
 #include "implements/PlanterQuorvane.h"
+#include "implements/Sprayers.h"
 #include "player/CallEvent.h"
 #include "player/PlayerController.h"
 #include "player/TriggerHit.h"
@@ -61,6 +63,8 @@ void PlayerPickup::Update()
         // A full hand only lets go; it never reaches for something else on the same press.
         if (heldObject)
             DropObject();
+        else if (controller && controller->holdManualImplement)
+            ReleaseSprayer();
         else
             TryPickupObject(false);
     }
@@ -119,6 +123,13 @@ void PlayerPickup::Interact(const RayHit& hit)
         prop->AnimationPlay();
         return;
     }
+    if (collider->CompareTag("ManualSpray"))
+    {
+        Transform* at = hit.transform ? hit.transform : collider->transform();
+        if (ManualSpray* sprayer = at->GetComponentInParent<ManualSpray>(true))
+            TakeSprayer(*sprayer);
+        return;
+    }
     if (collider->CompareTag("PlanterFill"))
     {
         ShowPlanterLoad(hit);
@@ -133,6 +144,59 @@ void PlayerPickup::Interact(const RayHit& hit)
     if (lockPick)
         return;
     PickUp(hit);
+}
+
+void PlayerPickup::TakeSprayer(ManualSpray& sprayer)
+{
+    PlayerController* farmer = controller.get();
+    if (!farmer)
+        return;
+    farmer->manualSpray = sprayer.gameObject();
+    sprayer.controller = farmer;
+    if (Rigidbody* body = sprayer.GetComponent<Rigidbody>())
+        engine::Destroy(body);
+    sprayer.rb = nullptr;
+    // In the hand its colliders would push the farmer's own capsule about.
+    for (Collider* c : sprayer.GetComponentsInChildren<Collider>(true))
+        c->SetEnabled(false);
+    Transform* hand = farmer->manualSpray_Position ? farmer->manualSpray_Position.get() : transform();
+    sprayer.transform()->SetParent(hand, false);
+    sprayer.transform()->SetLocalPosition({});
+    sprayer.transform()->SetLocalRotation(Quaternion::identity());
+    sprayer.SetEnabled(true);
+    farmer->holdManualImplement = true;
+}
+
+void PlayerPickup::ReleaseSprayer()
+{
+    PlayerController* farmer = controller.get();
+    GameObject* held = farmer ? farmer->manualSpray.get() : nullptr;
+    ManualSpray* sprayer = held ? held->GetComponent<ManualSpray>() : nullptr;
+    if (sprayer)
+    {
+        sprayer->controller = nullptr;
+        Transform* t = sprayer->transform();
+        t->SetParent(nullptr, true);
+        if (Transform* hold = holdPosition.get())
+            t->SetPositionAndRotation(hold->position(), hold->rotation());
+        for (Collider* c : sprayer->GetComponentsInChildren<Collider>(true))
+            c->SetEnabled(true);
+        Rigidbody* body = sprayer->GetComponent<Rigidbody>();
+        if (!body || body->destroyPending())
+        {
+            body = held->AddComponent<Rigidbody>();
+            body->mass = 50.0f;
+            body->angularDrag = 10.0f;
+            body->interpolation = RigidbodyInterpolation::Interpolate;
+        }
+        sprayer->rb = body;
+        sprayer->SetEnabled(false);
+    }
+    if (farmer)
+    {
+        farmer->manualSpray = nullptr;
+        farmer->holdManualImplement = false;
+    }
 }
 
 void PlayerPickup::ShowPlanterLoad(const RayHit& hit)

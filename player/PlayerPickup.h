@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
 
+class ManualSpray;
 class PlayerController;
 
 /// The farmer's hand: on an interact press one ray from the first-person camera acts on the first thing it
@@ -53,5 +54,7 @@ class PlayerPickup : public engine::Behaviour
     void EnterByPoint(const engine::RayHit& hit);
     void Interact(const engine::RayHit& hit);
     void ShowPlanterLoad(const engine::RayHit& hit);
+    void TakeSprayer(ManualSpray& sprayer);
+    void ReleaseSprayer();
     void PickUp(const engine::RayHit& hit);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeInfo.h"
 #include "world/AnimationCode.h"
+#include "world/Animator.h"
 #include "world/ConnectPointsWithLine.h"
 #include "world/DynamicResolutionManager.h"
 #include "world/LookAtCam.h"
@@ -10,6 +11,7 @@
 void RegisterWorldTypes()
 {
     engine::RegisterType<AnimationCode>();
+    engine::RegisterType<Animator>();
     engine::RegisterType<PositionLerp>();
     engine::RegisterType<LookAtCam>();
     engine::RegisterType<ConnectPointsWithLine>();
