@@ -98,21 +98,9 @@ void PlanterQuorvane::FixedUpdate()
 {
     // Parked on its stand it stays where it was left: the wheels and the stand alone let it creep.
     Rigidbody* rb = body_.get();
-    if (!rb || rb->isKinematic || IsCoupled())
+    if (!rb || IsCoupled())
         return;
-    const Vector3 v = rb->velocity();
-    if (Vector3(v.x, 0.0f, v.z).magnitude() >= kParkedSpeed)
-        parkedFor_ = 0.0f;
-    else if ((parkedFor_ += Time::fixedDeltaTime) >= kSettleSeconds)
-    {
-        if (!rb->IsSleeping())
-            rb->Sleep(); // settled on its stand: at rest until something touches it
-    }
-    else
-    {
-        rb->SetVelocity({0.0f, v.y, 0.0f});
-        rb->SetAngularVelocity({});
-    }
+    parked_.Step(*rb, Time::fixedDeltaTime);
 }
 
 void PlanterQuorvane::SowingPass()

@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/runtime/Event.h"
 #include "engine/scene/Component.h"
+#include "implements/ParkedHold.h"
 
 class IndexMapPainter;
 class TrailerImplementStats;
@@ -55,8 +56,6 @@ class PlanterQuorvane : public engine::Behaviour
     static constexpr float kPaintStep = 0.1f;
     static constexpr float kPlantSpacing = 0.5f;
     static constexpr float kRainThreshold = 0.1f;
-    static constexpr float kParkedSpeed = 0.3f;   ///< m/s: slower than this an uncoupled planter is held still
-    static constexpr float kSettleSeconds = 1.0f; ///< held still that long, it rests until touched
 
     static void Reflect(engine::TypeInfo<PlanterQuorvane>& type);
 
@@ -93,5 +92,5 @@ class PlanterQuorvane : public engine::Behaviour
     void ShowSeedIcon(bool on);
 
     engine::Ref<engine::Rigidbody> body_;
-    float parkedFor_ = 0.0f;
+    ParkedHold parked_;
 };

@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "implements/FixedImplementsQuorvane.h"
@@ -47,9 +48,18 @@ void PlowSystem::Start()
         fixedImplement = GetComponent<FixedImplementsQuorvane>();
     if (IndexMapPainter* painter = paintTerrain.get())
         painter->gameObject()->SetActive(false);
+    body_ = GetComponent<Rigidbody>();
     discosRot.clear();
     for (const Ref<Transform>& d : discos)
         discosRot.push_back(d ? d->localRotation() : Quaternion::identity());
+}
+
+void PlowSystem::FixedUpdate()
+{
+    // A towed plough left on its stand stays where it was left.
+    Rigidbody* rb = body_.get();
+    if (rb && Towed() && !Tractor())
+        parked_.Step(*rb, Time::fixedDeltaTime);
 }
 
 bool PlowSystem::Towed() const { return trailler_Quorvane.get() != nullptr; }

@@ -5,6 +5,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Component.h"
 #include "implements/IHitchConnectable.h"
+#include "implements/ParkedHold.h"
 
 namespace engine
 {
@@ -58,6 +59,7 @@ class PlowSystem : public engine::Behaviour, public IHitchConnectable
   protected:
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
 
   private:
     bool Towed() const;
@@ -65,4 +67,6 @@ class PlowSystem : public engine::Behaviour, public IHitchConnectable
     void Particles(bool moving);
 
     engine::Ref<engine::Rigidbody> dragged_; ///< the body whose damping it set last
+    engine::Ref<engine::Rigidbody> body_;
+    ParkedHold parked_;
 };

@@ -17,7 +17,7 @@
 #include "player/PlayerController.h"
 #include "vehicles/CarEffects.h"
 #include "vehicles/SimpleVehicleController.h"
-#include "world/Animator.h"
+#include "world/StateAnimator.h"
 
 using namespace engine;
 
@@ -62,7 +62,7 @@ void TractorSprayer::Start()
     if (!trailler_Quorvane)
         trailler_Quorvane = GetComponent<Trailler_Quorvane>();
     if (!animator)
-        animator = GetComponent<Animator>();
+        animator = GetComponent<StateAnimator>();
     lastPos = transform()->position();
     if (!working)
         for (const Ref<TrailRenderer>& t : effectWork)
@@ -76,7 +76,7 @@ void TractorSprayer::Start()
 void TractorSprayer::ToggleImplementWork(bool state)
 {
     working = state;
-    if (Animator* a = animator.get())
+    if (StateAnimator* a = animator.get())
         a->SetTrigger(state ? "Start" : "Stop");
     for (const Ref<TrailRenderer>& t : effectWork)
         if (TrailRenderer* trail = t.get())
@@ -89,7 +89,7 @@ void TractorSprayer::ToggleImplementWork(bool state)
 void TractorSprayer::StartOpening()
 {
     isOpening = true;
-    if (Animator* a = animator.get())
+    if (StateAnimator* a = animator.get())
         a->SetTrigger("Open");
     Toast::Show("Abrindo implemento!");
 }
@@ -97,7 +97,7 @@ void TractorSprayer::StartOpening()
 void TractorSprayer::StartClosing()
 {
     isClosing = true;
-    if (Animator* a = animator.get())
+    if (StateAnimator* a = animator.get())
         a->SetTrigger("Close");
     Toast::Show("Fechando implemento!");
 }
@@ -137,7 +137,7 @@ void TractorSprayer::Update()
         else if (!isOpening)
             StartOpening();
     }
-    const Animator* a = animator.get();
+    const StateAnimator* a = animator.get();
     if (isOpening && (!a || a->Finished("Open")))
     {
         isOpening = false;
@@ -180,13 +180,13 @@ void ManualSpray::Start()
 {
     rb = GetComponent<Rigidbody>();
     if (!animator)
-        animator = GetComponent<Animator>();
+        animator = GetComponent<StateAnimator>();
     lastPos = transform()->position();
 }
 
 void ManualSpray::Update()
 {
-    Animator* a = animator.get();
+    StateAnimator* a = animator.get();
     const PlayerController* carrier = controller.get();
     if (!carrier)
     {

@@ -11,7 +11,7 @@ namespace engine
 class Rigidbody;
 class TrailRenderer;
 } // namespace engine
-class Animator;
+class StateAnimator;
 class FixedImplementsQuorvane;
 class PlayerController;
 class SimpleVehicleController;
@@ -40,7 +40,7 @@ class TractorSprayer : public engine::Behaviour, public IHitchConnectable
     engine::Ref<Trailler_Quorvane> trailler_Quorvane;
     bool _isHitched = false;
     engine::Ref<SimpleVehicleController> controller;
-    engine::Ref<Animator> animator;
+    engine::Ref<StateAnimator> animator;
     bool working = false;
     bool opened = false;
     bool isOpening = false;
@@ -78,7 +78,7 @@ class ManualSpray : public engine::Behaviour
     ENGINE_COMPONENT(ManualSpray, engine::Behaviour)
   public:
     engine::Ref<PlayerController> controller; ///< the farmer carrying it
-    engine::Ref<Animator> animator;
+    engine::Ref<StateAnimator> animator;
     engine::Ref<engine::Rigidbody> rb;
     engine::Ref<engine::Transform> rayPos;
     float delay = 0.0f;

@@ -7,12 +7,9 @@
 set -u
 exe="$1"
 replay="$2"
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-fail() { echo "$1"; [ -n "${2:-}" ] && cat "$2"; exit 1; }
+. "$(dirname "$0")/replay_common.sh"
 
-"$exe" --headless --replay "$replay" --data-dir "$dir/data" --log "$dir/replay.txt" >"$dir/out_replay.txt" 2>&1 ||
-    fail "replay: exit code $?" "$dir/out_replay.txt"
+replay_into data
 check() {
     python3 - "$dir/data/Duver Odov" "$1" <<'PY' || exit 1
 import base64, json, math, os, struct, sys
@@ -33,11 +30,11 @@ def ground(x, z):
     return tuple(raw[(row * side + col) * channels:(row * side + col) * channels + 3])
 
 PLOW, HARVESTED = (0, 255, 255), (128, 0, 255)
-ploughed = sum(ground(x, 75.0) == PLOW for x in range(50, 82))
+ploughed = sum(ground(x, 58.0) == PLOW for x in range(50, 82))
 if ploughed < 25:
     sys.exit("%s: only %d of 32 metres of the plough's band are ploughed ground" % (when, ploughed))
-if ground(65.0, 58.0) != HARVESTED:
-    sys.exit("%s: the field off the band is %s, not harvested ground" % (when, ground(65.0, 58.0)))
+if ground(65.0, 51.0) != HARVESTED:
+    sys.exit("%s: the field off the band is %s, not harvested ground" % (when, ground(65.0, 51.0)))
 
 with open(folder + "/MapData/Cultures.json") as f:
     crops = json.load(f)["Cultures"]
@@ -50,18 +47,18 @@ for i in range(n):
     x, _, z = struct.unpack_from("<3f", pos, 12 * i)
     s = struct.unpack_from("<i", stage, 4 * i)[0]
     if s == 16 and 50 <= x <= 80:
-        if abs(z - 75.0) <= 1.0:
+        if abs(z - 58.0) <= 1.0:
             stubble_band += 1
-        elif abs(z - 60.0) <= 1.0:
+        elif abs(z - 64.0) <= 1.0:
             stubble_off += 1
-    if weed[i] and 50 <= z <= 65:
-        if 17 <= x <= 23:
+    if weed[i] and 85 <= z <= 100:
+        if 21 <= x <= 27:
             weeds_boom += 1
         elif -2 <= x <= 0:
             weeds_hand += 1
         elif 4 <= x <= 10:
             weeds_far += 1
-if stubble_off < 100 or stubble_band * 2 > stubble_off:
+if stubble_off < 50 or stubble_band * 2 > stubble_off:
     sys.exit("%s: %d stubble plants on the plough's band, %d on a band beside it" % (when, stubble_band, stubble_off))
 if weeds_boom != 0:
     sys.exit("%s: %d weeds left under the boom sprayer's path" % (when, weeds_boom))

@@ -46,25 +46,11 @@ class FieldDayTest : public ::testing::Test
         RegisterGameTypes();
         input = h.runtime().GetModule<InputModule>();
         recording = h.dataDir() + "/field_day.jsonl";
-        RecordedSession session;
-        session.map = "Duver Odov";
-        session.seed = 11;
-        session.frameTime = h.frameSeconds();
-        Random::SeedAll(session.seed);
-        EXPECT_TRUE(input->StartRecording(recording, &session));
-        EXPECT_TRUE(h.LoadScene(session.map));
-        input->InjectMouseDelta({0.0f, 0.0f});
+        EXPECT_TRUE(s.OpenRecorded(recording, 11));
     }
 
     GameObject* Farmer() const { return GameObject::Find("Player"); }
     PlayerController* Walker() const { return Farmer()->GetComponent<PlayerController>(); }
-    VehicleStats* Vehicle(const std::string& prefab) const
-    {
-        for (const Ref<VehicleStats>& v : VehiclesChanger::Instance->vehicles)
-            if (v && v->prefabName == prefab)
-                return v.get();
-        return nullptr;
-    }
     /// The machine of that kind whose object has that name.
     template <class T> T* Machine(const std::string& name) const
     {
@@ -167,8 +153,8 @@ TEST_F(FieldDayTest, PloughsTheStubbleAndSpraysTheWeedySoyFromTheTractorAndOnFoo
 {
     ASSERT_TRUE(s.Until([] { return VehiclesChanger::Instance && !VehiclesChanger::Instance->vehicles.empty(); }, 2));
     s.Wait(1.0f);
-    VehicleStats* big = Vehicle("Trator_4x4");
-    VehicleStats* small = Vehicle("Trator_4x2");
+    VehicleStats* big = MapSession::Vehicle("Trator_4x4");
+    VehicleStats* small = MapSession::Vehicle("Trator_4x2");
     PlowSystem* plough = Machine<PlowSystem>("Arado_Arrasto");
     TractorSprayer* sprayer = Machine<TractorSprayer>("Pulverizador_Barras");
     ManualSpray* hand = FindObjectOfType<ManualSpray>();
@@ -230,7 +216,7 @@ TEST_F(FieldDayTest, PloughsTheStubbleAndSpraysTheWeedySoyFromTheTractorAndOnFoo
     const std::size_t ploughedIn = plantsBefore - GrassManager::Instance->cultureCount();
     EXPECT_GT(ploughedIn, 100u) << "a band of stubble ploughed in";
     EXPECT_EQ(Ground({65.0f, 0.0f, eye.z}), "PlowDirt");
-    EXPECT_EQ(Ground({65.0f, 0.0f, 55.0f}), "HarvestedDirt") << "the rest of the field stays as it was";
+    EXPECT_EQ(Ground({65.0f, 0.0f, 51.0f}), "HarvestedDirt") << "the rest of the field stays as it was";
     s.Tap(KeyCode::E);
     ASSERT_FALSE(registry->playerInsideVehicle);
 
@@ -273,7 +259,7 @@ TEST_F(FieldDayTest, PloughsTheStubbleAndSpraysTheWeedySoyFromTheTractorAndOnFoo
     s.Tap(KeyCode::Alpha5);
     ASSERT_FALSE(car2->isReverse);
     ASSERT_TRUE(Follow(
-        body2, {boom.x, 0, boom.z}, {0, 0, 1}, false, [&] { return body2->position().z > 40.0f; }, 60));
+        body2, {boom.x, 0, boom.z}, {0, 0, 1}, false, [&] { return body2->position().z > 72.0f; }, 60));
     s.Tap(KeyCode::V);
     EXPECT_TRUE(sprayer->isOpening);
     const auto weedy = [](float x0, float x1, float z0, float z1)
@@ -283,13 +269,13 @@ TEST_F(FieldDayTest, PloughsTheStubbleAndSpraysTheWeedySoyFromTheTractorAndOnFoo
             n += r.haveWeed && r.pos.x >= x0 && r.pos.x <= x1 && r.pos.z >= z0 && r.pos.z <= z1;
         return n;
     };
-    ASSERT_GT(weedy(boom.x - 3.0f, boom.x + 3.0f, 50.0f, 65.0f), 50);
+    ASSERT_GT(weedy(boom.x - 3.0f, boom.x + 3.0f, 85.0f, 100.0f), 50);
     ASSERT_TRUE(Follow(
-        body2, {boom.x, 0, boom.z}, {0, 0, 1}, false, [&] { return body2->position().z > 72.0f; }, 90));
+        body2, {boom.x, 0, boom.z}, {0, 0, 1}, false, [&] { return body2->position().z > 108.0f; }, 90));
     ASSERT_TRUE(Stop(car2));
     EXPECT_TRUE(sprayer->working);
-    EXPECT_EQ(weedy(boom.x - 3.0f, boom.x + 3.0f, 50.0f, 65.0f), 0) << "the weeds under the booms are gone";
-    EXPECT_GT(weedy(4.0f, 10.0f, 50.0f, 65.0f), 50) << "beyond the booms' reach they stand";
+    EXPECT_EQ(weedy(boom.x - 3.0f, boom.x + 3.0f, 85.0f, 100.0f), 0) << "the weeds under the booms are gone";
+    EXPECT_GT(weedy(4.0f, 10.0f, 85.0f, 100.0f), 50) << "beyond the booms' reach they stand";
     s.Tap(KeyCode::V);
     s.Tap(KeyCode::E);
     ASSERT_FALSE(registry->playerInsideVehicle);
@@ -301,11 +287,11 @@ TEST_F(FieldDayTest, PloughsTheStubbleAndSpraysTheWeedySoyFromTheTractorAndOnFoo
     ASSERT_TRUE(LookAt(handAt->position() + Vector3{0.0f, 0.3f, 0.0f}));
     s.Tap(KeyCode::F);
     ASSERT_TRUE(Walker()->holdManualImplement) << "the farmer carries the sprayer";
-    const int west = weedy(-2.0f, 0.0f, 50.0f, 65.0f);
+    const int west = weedy(-2.0f, 0.0f, 85.0f, 100.0f);
     ASSERT_GT(west, 5);
-    ASSERT_TRUE(s.WalkTo({-1.3f, 0.0f, 47.0f}));
-    ASSERT_TRUE(s.WalkTo({-1.3f, 0.0f, 68.0f}, false, 60.0f));
-    EXPECT_LT(weedy(-2.0f, 0.0f, 50.0f, 65.0f), west / 2) << "sprayed on the walk";
+    ASSERT_TRUE(s.WalkTo({-1.3f, 0.0f, 82.0f}));
+    ASSERT_TRUE(s.WalkTo({-1.3f, 0.0f, 103.0f}, false, 60.0f));
+    EXPECT_LT(weedy(-2.0f, 0.0f, 85.0f, 100.0f), west / 2) << "sprayed on the walk";
     s.Tap(KeyCode::F);
     EXPECT_FALSE(Walker()->holdManualImplement);
 

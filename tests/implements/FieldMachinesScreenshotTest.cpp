@@ -12,7 +12,7 @@
 #include "implements/Sprayers.h"
 #include "player/PlayerController.h"
 #include "tests/support/Screenshot.h"
-#include "world/Animator.h"
+#include "world/StateAnimator.h"
 
 using namespace engine;
 

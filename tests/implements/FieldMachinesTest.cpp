@@ -12,7 +12,7 @@
 #include "implements/PlowSystem.h"
 #include "implements/Sprayers.h"
 #include "player/PlayerController.h"
-#include "world/Animator.h"
+#include "world/StateAnimator.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -227,7 +227,7 @@ TEST_F(FieldMachinesTest, TheTractorSprayerUnfoldsStartsSprayingByItselfAndFolds
     CoupleSprayer(true);
     Drive(true);
     h.Step();
-    Animator* booms = sprayer->animator.get();
+    StateAnimator* booms = sprayer->animator.get();
     ASSERT_NE(booms, nullptr);
     PressWork();
     EXPECT_TRUE(sprayer->isOpening);

@@ -1,4 +1,4 @@
-#include "world/Animator.h"
+#include "world/StateAnimator.h"
 
 #include <algorithm>
 
@@ -18,12 +18,12 @@ void AnimatorState::Reflect(TypeInfo<AnimatorState>& type)
         .Field("poses", &AnimatorState::poses);
 }
 
-void Animator::Reflect(TypeInfo<Animator>& type)
+void StateAnimator::Reflect(TypeInfo<StateAnimator>& type)
 {
-    type.Field("states", &Animator::states).Field("startState", &Animator::startState);
+    type.Field("states", &StateAnimator::states).Field("startState", &StateAnimator::startState);
 }
 
-void Animator::Start()
+void StateAnimator::Start()
 {
     if (current_ >= 0 || states.empty())
         return;
@@ -35,7 +35,7 @@ void Animator::Start()
             part->SetLocalRotation(Quaternion::Euler(s.poses[i]));
 }
 
-void Animator::SetTrigger(const std::string& trigger)
+void StateAnimator::SetTrigger(const std::string& trigger)
 {
     for (std::size_t i = 0; i < states.size(); ++i)
         if (!states[i].trigger.empty() && states[i].trigger == trigger)
@@ -51,25 +51,25 @@ void Animator::SetTrigger(const std::string& trigger)
         }
 }
 
-float Animator::GetFloat(const std::string& name) const
+float StateAnimator::GetFloat(const std::string& name) const
 {
     auto it = floats_.find(name);
     return it == floats_.end() ? 0.0f : it->second;
 }
 
-const std::string& Animator::currentTag() const
+const std::string& StateAnimator::currentTag() const
 {
     static const std::string none;
     return current_ < 0 ? none : states[static_cast<std::size_t>(current_)].tag;
 }
 
-const std::string& Animator::currentName() const
+const std::string& StateAnimator::currentName() const
 {
     static const std::string none;
     return current_ < 0 ? none : states[static_cast<std::size_t>(current_)].name;
 }
 
-float Animator::normalizedTime() const
+float StateAnimator::normalizedTime() const
 {
     if (current_ < 0)
         return 0.0f;
@@ -77,7 +77,7 @@ float Animator::normalizedTime() const
     return length > 0.0f ? elapsed_ / length : 1.0f;
 }
 
-void Animator::Update()
+void StateAnimator::Update()
 {
     if (current_ < 0)
         return;
@@ -87,7 +87,7 @@ void Animator::Update()
         Pose();
 }
 
-void Animator::Pose()
+void StateAnimator::Pose()
 {
     AnimatorState& s = states[static_cast<std::size_t>(current_)];
     const float k = Mathf::Clamp01(normalizedTime());

@@ -25,14 +25,14 @@ struct AnimatorState
 /// A small state machine for machine motions: a trigger moves to the state that listens for it, and the
 /// current state's tag and normalised time say how far a motion has come. Float parameters carry values
 /// from one animator to another (a walk's pace to a carried tool).
-class Animator : public engine::Behaviour
+class StateAnimator : public engine::Behaviour
 {
-    ENGINE_COMPONENT(Animator, engine::Behaviour)
+    ENGINE_COMPONENT(StateAnimator, engine::Behaviour)
   public:
     std::vector<AnimatorState> states;
     int startState = 0; ///< the state it begins in, already at its end pose
 
-    static void Reflect(engine::TypeInfo<Animator>& type);
+    static void Reflect(engine::TypeInfo<StateAnimator>& type);
 
     /// Enters the state that listens for this trigger; a trigger no state listens for does nothing.
     void SetTrigger(const std::string& trigger);
