@@ -81,7 +81,7 @@ void PlowSystem::Update()
     if (!tractor->isActive)
     {
         // Left behind while working: the drag and the painter stay as they are.
-        if (ParticleSystem* p = plowParticle.get(); p && p->isPlaying())
+        if (ParticleSystem* p = plowParticle.get(); p && p->isEmitting())
             p->Stop();
         return;
     }
@@ -140,9 +140,10 @@ void PlowSystem::Particles(bool moving)
     ParticleSystem* p = plowParticle.get();
     if (!p)
         return;
-    if (moving && !p->isPlaying())
+    // A stopped system still counts as playing while its particles live: ask whether it emits.
+    if (moving && !p->isEmitting())
         p->Play();
-    else if (!moving && p->isPlaying())
+    else if (!moving && p->isEmitting())
         p->Stop();
 }
 

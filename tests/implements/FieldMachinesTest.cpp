@@ -208,7 +208,7 @@ TEST_F(FieldMachinesTest, LeavingTheTractorKeepsThePloughDownButUncouplingRaises
     h.Step(3);
     EXPECT_TRUE(plough->allowPlow);
     EXPECT_FLOAT_EQ(tractorBody->drag, 2.0f);
-    EXPECT_FALSE(plough->plowParticle->isPlaying());
+    EXPECT_FALSE(plough->plowParticle->isEmitting());
 
     // Uncoupled while lowered: the module's disconnect raises it and the tractor is no longer held back.
     HitchModule* module = tractor->GetComponentInChildren<HitchModule>();
