@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/testing/Harness.h"
 #include "engine/text/Random.h"
+#include "engine/ui/Button.h"
 #include "implements/PlanterQuorvane.h"
 #include "implements/TrailerImplementStats.h"
 #include "implements/Trailler_Quorvane.h"
@@ -127,12 +128,39 @@ TEST_F(ModsMapTest, TheMapScreenShowsTheSplatAndTogglesALayer)
     EXPECT_EQ(map->_material->GetInt("_LayerR"), 0);
 }
 
+TEST_F(ModsMapTest, TheScreensOpenFromTheirButtons)
+{
+    GameObject* screen = GameObject::Find("ModScreen");
+    GameObject* panel = screen->transform()->Find("Panel")->gameObject();
+    EXPECT_FALSE(panel->activeSelf());
+    screen->transform()->Find("Open")->gameObject()->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_TRUE(panel->activeSelf());
+    FilePicker::Script({(fs::path(Resources::ContentDir()) / "mods" / "carreta_mod.glb").string()});
+    panel->transform()->Find("ImportGlb")->gameObject()->GetComponent<Button>()->onClick.Invoke();
+    auto* explorer = screen->GetComponent<FileExplorer>();
+    ASSERT_GE(h.StepUntil([explorer] { return explorer->statusLabel->text == "<color=green>Modelo carregado!"; }), 0);
+    panel->transform()->Find("Close")->gameObject()->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_FALSE(panel->activeSelf());
+
+    GameObject* map = GameObject::Find("MapScreen");
+    map->transform()->Find("Open")->gameObject()->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_TRUE(map->transform()->Find("Panel")->gameObject()->activeSelf());
+    EXPECT_NE(map->GetComponent<Mapa_UI>()->mapaUI->texture, nullptr);
+    map->transform()->Find("Panel/LayerB")->gameObject()->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_EQ(map->GetComponent<Mapa_UI>()->_material->GetInt("_LayerB"), 0);
+}
+
 TEST_F(ModsMapTest, TheAdControlShowsAnAdThreeSecondsLaterClosedByFechar)
 {
     ASSERT_NE(ShowAds::Instance.get(), nullptr);
     h.StepSeconds(1.0f);
     Random::InitState(7);
-    ShowAds::Instance->ShowAdsDirect(3);
+    // The phone's "Anúncio" app.
+    GameObject* phone = GameObject::Find("PhoneUI");
+    ASSERT_NE(phone, nullptr);
+    Transform* app = phone->transform()->Find("Phone/AdsApp");
+    ASSERT_NE(app, nullptr);
+    app->gameObject()->GetComponent<Button>()->onClick.Invoke();
     h.StepSeconds(2.9f);
     EXPECT_EQ(AdPlaceholder::Current(), nullptr);
     ASSERT_GE(h.StepUntil([] { return AdPlaceholder::Current() != nullptr; }), 0);
