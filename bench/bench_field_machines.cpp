@@ -7,7 +7,9 @@
 #include "core/FarmManager.h"
 #include "crops/FieldPoints.h"
 #include "crops/GrassManager.h"
+#include "engine/content/Resources.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -15,9 +17,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
+#include "implements/Ensiladeira.h"
+#include "implements/FixedImplementsQuorvane.h"
+#include "implements/TrailerImplementStats.h"
 #include "terrain/GroundTypes.h"
 #include "terrain/IndexMapPainter.h"
 #include "terrain/SplatMapManager.h"
+#include "vehicles/SimpleVehicleController.h"
 
 using namespace engine;
 
@@ -149,6 +155,55 @@ static void BM_AutoPlanterHectare(benchmark::State& state)
     state.counters["plants"] = asked;
 }
 BENCHMARK(BM_AutoPlanterHectare)->Arg(250000)->Unit(benchmark::kMillisecond);
+
+// A forage harvester's chopping frame: the ray, the plants within 6 m taken from the store (the index
+// brought up to date) and their forage handed to the trailer beside it.
+static void BM_ForageChopFrame(benchmark::State& state)
+{
+    FieldScene f(1024, state.range(0));
+    auto spawn = [](const char* name, Vector3 at)
+    {
+        auto tpl = Resources::Load<Template>(std::string("templates/") + name);
+        return Instantiate(*tpl, at, Quaternion::identity());
+    };
+    GameObject* tractorObj = GameObject::Create("Trator");
+    auto* tractor = tractorObj->AddComponent<SimpleVehicleController>();
+    tractor->isActive = true;
+    auto* harvester = spawn("Ensiladeira", {0.0f, 0.6f, -150.0f})->GetComponent<Ensiladeira>();
+    harvester->GetComponent<Rigidbody>()->isKinematic = true;
+    GameObject* trailer = spawn("Carreta_Forragem", {4.0f, 0.6f, -146.0f});
+    trailer->GetComponent<Rigidbody>()->isKinematic = true;
+    SeedType& load = *trailer->GetComponent<TrailerImplementStats>()->seedType;
+    f.h.Step();
+    harvester->implementsQuorvane->controller = tractor;
+    harvester->opened = true;
+    harvester->ToggleImplementWork(true);
+    harvester->SearchTrailer();
+    f.h.Step();
+    float z = -150.0f;
+    std::size_t removed = 0;
+    for (auto _ : state)
+    {
+        z += 0.6f;
+        if (z > 150.0f)
+        {
+            state.PauseTiming();
+            z = -150.0f;
+            f.crops->SetRecords(f.base);
+            f.crops->BuildIndex();
+            state.ResumeTiming();
+        }
+        load.seedStock = 0.0f; // an empty trailer each chop: the hand-over is measured, not a full trailer
+        const std::size_t before = f.crops->cultureCount();
+        harvester->delay = 0.0f;
+        harvester->transform()->SetPosition({0.0f, 0.6f, z});
+        trailer->transform()->SetPosition({4.0f, 0.6f, z + 4.0f});
+        f.h.Step();
+        removed += before - f.crops->cultureCount();
+    }
+    state.counters["plantsPerChop"] = static_cast<double>(removed) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ForageChopFrame)->Arg(250000)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

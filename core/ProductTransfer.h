@@ -28,6 +28,8 @@ inline constexpr TransferRule CombineToTrailer{10.0f, false};
 inline constexpr TransferRule CombineToSilo{0.0f, false};
 /// A trailer unloading into an own silo's entry of its grain.
 inline constexpr TransferRule TrailerToSilo{0.0f, false};
+/// A forage harvester blowing chopped crop into the trailer beside it.
+inline constexpr TransferRule ForageHarvesterToTrailer{0.0f, false};
 } // namespace TransferRoutes
 
 enum class TransferStatus

@@ -5,6 +5,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "implements/CutterPlatform.h"
 #include "implements/DeployMechanism.h"
+#include "implements/Ensiladeira.h"
 #include "implements/FixedImplementsQuorvane.h"
 #include "implements/Harvest.h"
 #include "implements/HitchModule.h"
@@ -51,4 +52,5 @@ void RegisterImplementsTypes()
     engine::RegisterType<PlowSystem>();
     engine::RegisterType<TractorSprayer>();
     engine::RegisterType<ManualSpray>();
+    engine::RegisterType<Ensiladeira>();
 }

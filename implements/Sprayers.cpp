@@ -11,6 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Toast.h"
 #include "implements/FixedImplementsQuorvane.h"
+#include "implements/Folding.h"
 #include "implements/HitchModule.h"
 #include "implements/ImplementWork.h"
 #include "implements/Trailler_Quorvane.h"
@@ -86,41 +87,15 @@ void TractorSprayer::ToggleImplementWork(bool state)
         }
 }
 
-void TractorSprayer::StartOpening()
-{
-    isOpening = true;
-    if (StateAnimator* a = animator.get())
-        a->SetTrigger("Open");
-    Toast::Show("Abrindo implemento!");
-}
+void TractorSprayer::StartOpening() { folding::StartOpening(*this); }
 
-void TractorSprayer::StartClosing()
-{
-    isClosing = true;
-    if (StateAnimator* a = animator.get())
-        a->SetTrigger("Close");
-    Toast::Show("Fechando implemento!");
-}
+void TractorSprayer::StartClosing() { folding::StartClosing(*this); }
 
-void TractorSprayer::Hints(bool on)
-{
-    if (SimpleVehicleController* c = controller.get())
-        if (CarEffects* effects = c->carEffects.get())
-            effects->PlayAnimationsFixedsHint(on);
-}
+void TractorSprayer::Hints(bool on) { folding::Hints(*this, on); }
 
 void TractorSprayer::Update()
 {
-    if (const FixedImplementsQuorvane* f = implementsQuorvane.get())
-    {
-        _isHitched = f->controller.get() != nullptr;
-        controller = f->controller;
-    }
-    if (const Trailler_Quorvane* t = trailler_Quorvane.get())
-    {
-        _isHitched = t->controller.get() != nullptr;
-        controller = t->controller;
-    }
+    folding::CopyCoupling(*this);
     SimpleVehicleController* tractor = controller.get();
     if (!tractor || !tractor->isActive)
         return;
@@ -137,20 +112,7 @@ void TractorSprayer::Update()
         else if (!isOpening)
             StartOpening();
     }
-    const StateAnimator* a = animator.get();
-    if (isOpening && (!a || a->Finished("Open")))
-    {
-        isOpening = false;
-        opened = true;
-        Hints(false);
-        ToggleImplementWork(true);
-    }
-    if (isClosing && (!a || a->Finished("Close")))
-    {
-        isClosing = false;
-        opened = false;
-        Hints(true);
-    }
+    folding::AdvanceMotions(*this);
     if (!_isHitched || !working)
         return;
     const FarmManager* farm = FarmManager::instance.get();

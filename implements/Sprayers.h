@@ -58,6 +58,8 @@ class TractorSprayer : public engine::Behaviour, public IHitchConnectable
     void ToggleImplementWork(bool state);
     void StartOpening();
     void StartClosing();
+    /// The tractor's hint animations on or off.
+    void Hints(bool on);
 
     // IHitchConnectable
     void OnHitchConnected(HitchModule& module) override;
@@ -66,9 +68,6 @@ class TractorSprayer : public engine::Behaviour, public IHitchConnectable
   protected:
     void Start() override;
     void Update() override;
-
-  private:
-    void Hints(bool on);
 };
 
 /// The hand sprayer the farmer carries: its pumping follows his walk and it clears the weeds within a
