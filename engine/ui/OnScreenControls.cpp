@@ -1,6 +1,5 @@
 #include "engine/ui/OnScreenStick.h"
 
-#include "engine/scene/Scene.h"
 #include "engine/ui/TouchButton.h"
 
 namespace engine
@@ -8,7 +7,7 @@ namespace engine
 float OnScreenControls::GetAxis(const std::string& name)
 {
     float sum = 0.0f;
-    for (OnScreenStick* s : FindObjectsOfType<OnScreenStick>())
+    for (OnScreenStick* s : OnScreenStick::Enabled())
     {
         if (s->horizontalAxis == name)
             sum += s->value().x;
@@ -20,7 +19,7 @@ float OnScreenControls::GetAxis(const std::string& name)
 
 bool OnScreenControls::GetButton(const std::string& name)
 {
-    for (TouchButton* b : FindObjectsOfType<TouchButton>())
+    for (TouchButton* b : TouchButton::Enabled())
         if (b->buttonName == name && b->pressed())
             return true;
     return false;
@@ -28,7 +27,7 @@ bool OnScreenControls::GetButton(const std::string& name)
 
 bool OnScreenControls::GetButtonDown(const std::string& name)
 {
-    for (TouchButton* b : FindObjectsOfType<TouchButton>())
+    for (TouchButton* b : TouchButton::Enabled())
         if (b->buttonName == name && b->clicked())
             return true;
     return false;

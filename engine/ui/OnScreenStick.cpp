@@ -1,9 +1,24 @@
 #include "engine/ui/OnScreenStick.h"
 
+#include <algorithm>
+
 #include "engine/ui/Canvas.h"
 
 namespace engine
 {
+namespace
+{
+std::vector<OnScreenStick*>& EnabledSticks()
+{
+    static std::vector<OnScreenStick*> list;
+    return list;
+}
+} // namespace
+
+const std::vector<OnScreenStick*>& OnScreenStick::Enabled() { return EnabledSticks(); }
+
+void OnScreenStick::OnEnable() { EnabledSticks().push_back(this); }
+
 void OnScreenStick::Reflect(TypeInfo<OnScreenStick>& type)
 {
     type.Field("movementRange", &OnScreenStick::movementRange)
@@ -40,5 +55,9 @@ void OnScreenStick::Place(Vector2 offset)
 
 void OnScreenStick::OnPointerUp(const PointerEventData&) { Place(Vector2::zero()); }
 
-void OnScreenStick::OnDisable() { Place(Vector2::zero()); }
+void OnScreenStick::OnDisable()
+{
+    std::erase(EnabledSticks(), this);
+    Place(Vector2::zero());
+}
 } // namespace engine

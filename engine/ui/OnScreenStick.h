@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/content/RefCodec.h"
 #include "engine/math/Vector2.h"
@@ -22,6 +23,9 @@ class OnScreenStick : public Behaviour, public IPointerHandler
 
     static void Reflect(TypeInfo<OnScreenStick>& type);
 
+    /// The enabled sticks on active objects, in the order they were enabled.
+    static const std::vector<OnScreenStick*>& Enabled();
+
     Vector2 value() const { return value_; }
 
     unsigned pointerEvents() const override { return kPointerDown | kPointerUp | kPointerDrag; }
@@ -31,6 +35,7 @@ class OnScreenStick : public Behaviour, public IPointerHandler
 
   protected:
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
 
   private:

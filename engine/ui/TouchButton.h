@@ -1,6 +1,7 @@
 #pragma once
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEventData.h"
@@ -19,6 +20,9 @@ class TouchButton : public Behaviour, public IPointerHandler
 
     static void Reflect(TypeInfo<TouchButton>& type);
 
+    /// The enabled buttons on active objects, in the order they were enabled.
+    static const std::vector<TouchButton*>& Enabled();
+
     bool pressed() const { return !holders_.empty(); }
     bool clicked() const { return clicked_; }
 
@@ -28,6 +32,7 @@ class TouchButton : public Behaviour, public IPointerHandler
 
   protected:
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
 
   private:

@@ -29,6 +29,8 @@ class WildAnimalTest : public PlayerFixture
   protected:
     WildAnimalTest()
     {
+        // Wandering and the animals' own attacks draw random numbers: the same draws every run.
+        engine::Random::InitState(20261230);
         harness.StepSeconds(0.5f); // on his feet
     }
     ~WildAnimalTest() override { engine::Random::SetSource({}); }
@@ -92,7 +94,8 @@ TEST_F(WildAnimalTest, AHitThatDoesNotKillStartsAnAttackOnlyOnALowDrawOfAnAggres
     for (Case c : {Case{"Javali", 0.2f, true}, Case{"Javali", 0.8f, false}, Case{"Capivara", 0.0f, false}})
     {
         WildAnimal* a = Spawn(c.animal, {0.0f, 0.05f, 8.0f});
-        harness.Step(); // checked: 8 m away, awake
+        a->playerDetectionRange = 0.0f; // only the hit may start an attack
+        harness.Step();                 // checked: 8 m away, awake
         DrawAlways(c.draw);
         a->TakeDamage(10.0f);
         engine::Random::SetSource({});
