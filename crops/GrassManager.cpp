@@ -228,6 +228,8 @@ void GrassManager::AddCulture(const Vector3& point, int stage, const std::string
     Slot* s = Insert(r);
     current_.Insert(point, s->seq);
     index_.Add(point, s->seq);
+    // The cutters query the index: a new plant must reach it at the next rebuild.
+    kdTreeDirty = true;
 }
 
 void GrassManager::EaseQuality(SeedType& tank, int stage, bool weed) const

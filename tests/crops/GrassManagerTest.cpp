@@ -129,6 +129,13 @@ TEST_F(GrassManagerTest, EditsAreFoundOnlyAfterTheIndexIsBuilt)
     h.StepSeconds(1.1f);
     store->CutCultureKeepCaule({3, 0, 0}, 1, 0, &t);
     EXPECT_EQ(StageAt({3.6f, 0, 0}), 17);
+
+    // Sowing alone marks it too: a field sown in this session can be harvested without a reload.
+    h.StepSeconds(1.1f);
+    Plant({20, 0, 0}, 7, "Soja");
+    h.StepSeconds(1.1f);
+    store->CutCultureKeepCaule({20, 0, 0}, 1, 0, &t);
+    EXPECT_EQ(StageAt({20, 0, 0}), 17);
 }
 
 TEST_F(GrassManagerTest, ACombineCutsRipeCornIntoAnEmptyTankAndLeavesStalks)

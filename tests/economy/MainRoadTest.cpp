@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "../support/MapSession.h"
+#include "app/GameTypes.h"
+#include "core/FarmManager.h"
+#include "core/WeatherManager.h"
+#include "crops/CultureStages.h"
+#include "crops/GrassManager.h"
+#include "economy/ParkStore.h"
+#include "economy/Smartphone.h"
+#include "economy/StoreCard.h"
+#include "economy/StoreItemInfoManager.h"
+#include "economy/StoreManager.h"
+#include "economy/WalletSettings.h"
+#include "engine/ui/Toast.h"
+#include "implements/Harvest.h"
+#include "implements/HitchModule.h"
+#include "player/PlayerPickup.h"
+#include "vehicles/SimpleVehicleController.h"
+#include "vehicles/VehiclesChanger.h"
+
+using namespace engine;
+
+namespace
+{
+GameObject* Find(const char* path)
+{
+    GameObject* g = GameObject::Find(path);
+    EXPECT_NE(g, nullptr) << path;
+    return g;
+}
+
+/// The stages of the plants on field 1 (x 40..140, z -60..40).
+std::vector<int> FieldOneStages()
+{
+    std::vector<int> stages;
+    for (const CultureData& c : GrassManager::Instance->Records())
+        if (c.pos.x >= 40 && c.pos.x <= 140 && c.pos.z >= -60 && c.pos.z <= 40)
+            stages.push_back(c.curStage);
+    return stages;
+}
+
+// The first half of a season on the default map, through the keyboard and the mouse only: the farmer sows a
+// strip of corn on field 1, moves the clock on from the phone until it is ripe, buys the combine and its grain
+// header at the dealer on instalments, backs the combine onto the header and couples it with the interact press,
+// drives across the asphalt road to field 1 and harvests the strip. The input is recorded; with
+// LAVOURA_REPLAY_OUT set the recording is copied there (the replay the app tests play through the executable).
+TEST(MainRoadTest, SowsWaitsForTheCropBuysTheCombineAndHarvestsTheStrip)
+{
+    RegisterGameTypes();
+    engine::testing::Harness h;
+    MapSession s(h);
+    const std::string recording = h.dataDir() + "/main_road.jsonl";
+    ASSERT_TRUE(s.OpenRecorded(recording, 13));
+    ASSERT_TRUE(s.Until([] { return VehiclesChanger::Instance && !VehiclesChanger::Instance->vehicles.empty(); }, 2));
+    s.Wait(1.0f);
+    VehicleStats* tractor = MapSession::Vehicle("Trator_4x4");
+    PlanterQuorvane* planter = MapSession::Planter();
+    ASSERT_NE(tractor, nullptr);
+    ASSERT_NE(planter, nullptr);
+    PlayerPickup* hand = s.Farmer()->GetComponent<PlayerPickup>();
+    VehiclesChanger* registry = VehiclesChanger::Instance.get();
+
+    // Sowing: the sack of corn by the barn into the planter, the planter coupled, a strip across field 1.
+    GameObject* bag = MapSession::SeedBagOf("Milho");
+    ASSERT_NE(bag, nullptr);
+    Ref<GameObject> bagRef = bag;
+    const Vector3 bagAt = bag->transform()->position();
+    ASSERT_TRUE(s.WalkTo({-1.0f, 0.0f, -3.4f}, false, 30, 0.25f));
+    ASSERT_TRUE(s.WalkTo(bagAt + Vector3{0.0f, 0.0f, -1.2f}, false, 30, 0.25f));
+    ASSERT_TRUE(s.LookAt(bagAt));
+    s.Tap(KeyCode::F);
+    ASSERT_TRUE(hand->heldObject);
+    Transform* body = planter->transform();
+    const Vector3 hopper = body->TransformPoint({0.0f, 1.0f, -2.15f}) + Vector3{0.0f, 0.3f, 0.0f};
+    const Vector3 side = body->TransformPoint({0.0f, 0.0f, -4.4f});
+    ASSERT_TRUE(s.WalkTo({side.x, 0.0f, side.z}, false, 30, 0.25f));
+    ASSERT_TRUE(s.LookAt(hopper));
+    ASSERT_TRUE(s.WalkTo(body->TransformPoint({0.0f, 0.0f, -3.75f}), false, 30, 0.25f));
+    ASSERT_TRUE(s.LookAt(hopper));
+    ASSERT_TRUE(s.Until([&] { return !bagRef; }, 5.0f));
+    const Vector3 eye = body->position();
+    ASSERT_TRUE(s.WalkTo(body->TransformPoint({-2.3f, 0.0f, -3.0f}), false, 30, 0.25f));
+    ASSERT_TRUE(s.WalkTo(body->TransformPoint({-2.3f, 0.0f, -0.4f}), false, 30, 0.25f));
+    ASSERT_TRUE(s.LookAt(eye));
+    s.Tap(KeyCode::F);
+    ASSERT_TRUE(s.Until([&] { return planter->IsCoupled(); }, 3.0f));
+    Vector3 door = tractor->enterExitPoints[0]->position();
+    Vector3 out = door - tractor->transform()->position();
+    out.y = 0.0f;
+    ASSERT_TRUE(s.LookAt(door + Vector3{0.0f, 1.7f, 0.0f}));
+    ASSERT_TRUE(s.WalkTo(door + out.normalized() * 0.6f, false, 30, 0.25f));
+    s.Tap(KeyCode::E);
+    ASSERT_TRUE(registry->playerInsideVehicle);
+    s.Wait(1.2f);
+    s.Tap(KeyCode::V);
+    ASSERT_TRUE(planter->allowPainting);
+    s.Tap(KeyCode::Alpha1);
+    s.Tap(KeyCode::Alpha5);
+    s.input().InjectKey(KeyCode::W, true);
+    ASSERT_TRUE(s.Until([&] { return tractor->transform()->position().x >= 78.0f; }, 60));
+    s.input().InjectKey(KeyCode::W, false);
+    s.Tap(KeyCode::V);
+    s.input().InjectKey(KeyCode::S, true);
+    ASSERT_TRUE(s.Until([&] { return tractor->vehicle->currentSpeed < 0.5f; }, 20));
+    s.input().InjectKey(KeyCode::S, false);
+    s.Wait(1.0f);
+    s.Tap(KeyCode::E);
+    ASSERT_FALSE(registry->playerInsideVehicle);
+    const std::size_t sown = FieldOneStages().size();
+    ASSERT_GT(sown, 100u);
+    std::printf("main road: sown %zu plants by frame %d\n", sown, s.frames());
+
+    // The phone's weather screen moves the clock on until every sown plant is ripe.
+    WeatherManager* clock = WeatherManager::Instance.get();
+    s.Click(Find("/PhoneUI/PhoneButton"));
+    s.Click(Find("/PhoneUI/Phone/WeatherApp"));
+    auto ripe = []
+    {
+        for (int st : FieldOneStages())
+            if (st != CultureStages::GetCultureStageRange("Milho").second)
+                return false;
+        return true;
+    };
+    for (int i = 0; i < 80 && !ripe(); ++i)
+    {
+        const int hours = clock->currentDay * 24 + clock->hour;
+        s.Click(Find("/PhoneUI/Phone/WeatherScreen/Advance"));
+        ASSERT_TRUE(s.Until([&] { return clock->currentDay * 24 + clock->hour == hours + 6; }, 30));
+        s.Wait(0.2f);
+    }
+    ASSERT_TRUE(ripe());
+    std::printf("main road: ripe on day %d, frame %d\n", clock->currentDay, s.frames());
+    s.Click(Find("/PhoneUI/Phone/WeatherScreen/Back"));
+    s.Click(Find("/PhoneUI/Phone/Close"));
+
+    // Off the field, round the farm and across the road to the dealer's counter.
+    for (Vector3 p : {Vector3{30, 0, -14}, Vector3{-18, 0, -12}, Vector3{-30, 0, -6}, Vector3{-44, 0, -24},
+                      Vector3{-52, 0, -21.5f}})
+        ASSERT_TRUE(s.WalkTo(p, true, 60)) << p.x << " " << p.z;
+    StoreManager* store = StoreManager::Instance.get();
+    ASSERT_TRUE(s.Until([&] { return store->panelStore->activeSelf(); }, 2));
+    StoreItemInfoManager* info = StoreItemInfoManager::Instance.get();
+    WalletSettings* ws = WalletSettings::instance.get();
+    for (const char* item : {"Colheitadeira_Graos", "Plataforma_Graos"})
+    {
+        StoreCard* card = nullptr;
+        for (StoreCard* c : store->cards())
+            if (c->storeItem->itemName == item)
+                card = c;
+        ASSERT_NE(card, nullptr) << item;
+        s.Click(card->gameObject());
+        s.Click(info->bntGoToCart->gameObject());
+        s.Click(Find("/StoreUI/PanelStore/Installments/Buttons/Parcela 4"));
+        s.Click(info->bntFinalizeBuy->gameObject());
+        ASSERT_EQ(Toast::current().substr(0, 16), "Compra efetuada ") << Toast::current();
+        // A step back from the counter and up to it again opens the store for the next item.
+        ASSERT_TRUE(s.WalkTo({-52, 0, -24}));
+        ASSERT_TRUE(s.WalkTo({-52, 0, -21.5f}));
+        ASSERT_TRUE(s.Until([&] { return store->panelStore->activeSelf(); }, 2));
+    }
+    VehicleStats* combine = MapSession::Vehicle("Colheitadeira_Graos");
+    ASSERT_NE(combine, nullptr);
+    EXPECT_EQ(ws->Money().debts.size(), 24u) << "both on 12 instalments";
+
+    // Into the combine, an S south to line up behind the header, then straight back onto its coupling.
+    HitchModule* module = combine->GetComponentInChildren<HitchModule>();
+    ASSERT_NE(module, nullptr);
+    GameObject* header = nullptr;
+    for (const Ref<GameObject>& g : FarmManager::instance->trailerImplementStats)
+        if (g && g->name() == "Plataforma_Graos")
+            header = g.get();
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(s.WalkTo({-56, 0, -24}));
+    door = combine->enterExitPoints[0]->position();
+    out = door - combine->transform()->position();
+    out.y = 0.0f;
+    ASSERT_TRUE(s.WalkTo(door + out.normalized() * 0.6f, false, 30, 0.25f));
+    s.Tap(KeyCode::E);
+    ASSERT_TRUE(registry->playerInsideVehicle);
+    ASSERT_EQ(registry->_nearestVehicle.get(), combine);
+    s.Wait(1.2f);
+    Transform* cb = combine->transform();
+    SimpleVehicleController* car = combine->vehicle.get();
+    const Vector3 hx = header->transform()->position();
+    for (Vector3 p : {Vector3{-60, 0, -38}, Vector3{-56, 0, -46}, Vector3{hx.x, 0, -54}, Vector3{hx.x, 0, -60}})
+        ASSERT_TRUE(s.DriveTo(cb, p)) << p.x << " " << p.z;
+    s.input().InjectKey(KeyCode::W, false);
+    s.input().InjectKey(KeyCode::S, true);
+    ASSERT_TRUE(s.Until([&] { return car->currentSpeed < 0.3f; }, 20));
+    s.input().InjectKey(KeyCode::S, false);
+    s.Wait(0.5f);
+    for (int i = 0; i < 8 && !car->isReverse; ++i)
+        s.Tap(KeyCode::Alpha4);
+    ASSERT_TRUE(car->isReverse);
+    s.input().InjectKey(KeyCode::W, true);
+    int steer = 0;
+    const bool reached = s.Until(
+        [&]
+        {
+            if (module->InRange())
+                return true;
+            // Backing up, the heading follows the steering the other way round.
+            const float err = Mathf::DeltaAngle(cb->eulerAngles().y, 180.0f) + (cb->position().x - hx.x) * 4.0f;
+            int want = err > 2.0f ? -1 : err < -2.0f ? 1 : 0;
+            if (want != steer)
+            {
+                s.input().InjectKey(KeyCode::D, want > 0);
+                s.input().InjectKey(KeyCode::A, want < 0);
+                steer = want;
+            }
+            return cb->position().z > hx.z + 6.0f;
+        },
+        60);
+    s.input().InjectKey(KeyCode::W, false);
+    s.input().InjectKey(KeyCode::D, false);
+    s.input().InjectKey(KeyCode::A, false);
+    s.input().InjectKey(KeyCode::S, true);
+    s.Until([&] { return car->currentSpeed < 0.3f; }, 20);
+    s.input().InjectKey(KeyCode::S, false);
+    ASSERT_TRUE(reached && module->InRange());
+
+    // Out, to the side of the coupling, the interact press on it, and back in.
+    s.Wait(0.5f);
+    s.Tap(KeyCode::E);
+    ASSERT_FALSE(registry->playerInsideVehicle);
+    const Vector3 engate = header->transform()->TransformPoint({0.0f, 0.3f, 0.15f});
+    ASSERT_TRUE(s.WalkTo(engate + Vector3{4.5f, 0.0f, 1.5f}, false, 30, 0.25f));
+    ASSERT_TRUE(s.WalkTo(engate + Vector3{3.7f, 0.0f, 0.1f}, false, 30, 0.25f));
+    ASSERT_TRUE(s.LookAt(engate + Vector3{1.5f, 0.0f, 0.0f}));
+    s.Tap(KeyCode::F);
+    ASSERT_TRUE(s.Until([&] { return module->isHitched && !module->isHitchingInProgress; }, 10));
+    Harvest* harvest = combine->GetComponent<Harvest>();
+    ASSERT_TRUE(harvest->HeaderFitted());
+    door = combine->enterExitPoints[0]->position();
+    out = door - cb->position();
+    out.y = 0.0f;
+    ASSERT_TRUE(s.WalkTo(door + out.normalized() * 0.6f + Vector3{0, 0, 2.0f}, false, 30, 0.25f));
+    ASSERT_TRUE(s.WalkTo(door + out.normalized() * 0.6f, false, 30, 0.25f));
+    s.Tap(KeyCode::E);
+    ASSERT_TRUE(registry->playerInsideVehicle);
+    s.Wait(1.2f);
+    for (int i = 0; i < 8 && car->isReverse; ++i)
+        s.Tap(KeyCode::Alpha5);
+    ASSERT_FALSE(car->isReverse);
+
+    // Across the asphalt road and the open ground south of the farm, onto the sown strip, the header working.
+    for (Vector3 p :
+         {Vector3{-48, 0, -42}, Vector3{-30, 0, -50}, Vector3{0, 0, -45}, Vector3{24, 0, -14}, Vector3{32, 0, -4.2f}})
+        ASSERT_TRUE(s.DriveTo(cb, p)) << p.x << " " << p.z;
+    s.input().InjectKey(KeyCode::W, false);
+    s.Tap(KeyCode::V);
+    ASSERT_TRUE(harvest->canHarvest());
+    ASSERT_TRUE(s.DriveTo(cb, {68, 0, -4.2f}));
+    std::printf("main road: harvested %.1f kg of %s, frame %d\n", harvest->seedType().seedStock,
+                ProductName(harvest->seedType()).c_str(), s.frames());
+    EXPECT_EQ(ProductName(harvest->seedType()), "Milho");
+    EXPECT_GT(harvest->seedType().seedStock, 100.0f);
+    const std::vector<int> after = FieldOneStages();
+    EXPECT_GT(std::count(after.begin(), after.end(), CultureStages::kCornStalk), 50) << "stubble where it was cut";
+
+    s.input().StopRecording();
+    std::printf("main road: %d frames\n", s.frames());
+    if (const char* outFile = std::getenv("LAVOURA_REPLAY_OUT"))
+        std::filesystem::copy_file(recording, outFile, std::filesystem::copy_options::overwrite_existing);
+}
+} // namespace
