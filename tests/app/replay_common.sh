@@ -14,3 +14,9 @@ same_saves() {
     cmp -s "$dir/a/Duver Odov/GameData.qxv" "$dir/b/Duver Odov/GameData.qxv" ||
         fail "the two runs wrote different saves"
 }
+# reopen RUN: opens the map again from the save in $dir/RUN for 120 frames and quits (saving once more).
+reopen() {
+    "$exe" --headless --frames 120 --map "Duver Odov" --data-dir "$dir/$1" --log "$dir/reload.txt" \
+        >"$dir/out_reload.txt" 2>&1 || fail "reload: exit code $?" "$dir/out_reload.txt"
+    grep -q "Loading scene 'Duver Odov'" "$dir/reload.txt" || fail "the reload did not open the map" "$dir/reload.txt"
+}

@@ -24,12 +24,7 @@ using namespace engine;
 
 namespace
 {
-GameObject* Find(const char* path)
-{
-    GameObject* g = GameObject::Find(path);
-    EXPECT_NE(g, nullptr) << path;
-    return g;
-}
+GameObject* Find(const char* path) { return MapSession::Find(path); }
 
 // A farmer's visit to the dealer on the default map, through the keyboard and the mouse only: he walks in,
 // buys a second four-wheel-drive tractor on 12 instalments, finds it on the first parking slot and drives it
@@ -87,25 +82,12 @@ TEST(DealerDayTest, BuysATractorOnInstalmentsDrivesItOutAndPaysTheFirstOneFromTh
     EXPECT_FALSE(store->panelStore->activeSelf()) << "leaving the counter closes the store";
     s.Wait(1.0f);
     EXPECT_TRUE(slot->Taken());
-    Vector3 door = bought->enterExitPoints[0]->position();
-    Vector3 out = door - bought->transform()->position();
-    out.y = 0.0f;
-    ASSERT_TRUE(s.WalkTo(door + out.normalized() * 0.6f));
-    s.Tap(KeyCode::E);
-    VehiclesChanger* registry = VehiclesChanger::Instance.get();
-    ASSERT_TRUE(registry->playerInsideVehicle);
-    ASSERT_EQ(registry->_nearestVehicle.get(), bought);
+    ASSERT_TRUE(s.GetIn(*bought));
     s.Wait(1.2f);
     const Vector3 start = bought->transform()->position();
     s.input().InjectKey(KeyCode::W, true);
     ASSERT_TRUE(s.Until([&] { return Vector3::Distance(bought->transform()->position(), start) >= 12.0f; }, 30));
-    s.input().InjectKey(KeyCode::W, false);
-    s.input().InjectKey(KeyCode::S, true);
-    ASSERT_TRUE(s.Until([&] { return bought->vehicle->currentSpeed < 0.5f; }, 20));
-    s.input().InjectKey(KeyCode::S, false);
-    s.Wait(0.5f);
-    s.Tap(KeyCode::E);
-    ASSERT_FALSE(registry->playerInsideVehicle);
+    ASSERT_TRUE(s.StopAndGetOut(*bought));
     EXPECT_FALSE(slot->Taken()) << "the slot is free once the tractor has left it";
 
     // Two game days on the phone's weather screen, then the wallet's debt list.

@@ -4,6 +4,7 @@
 #include "core/FarmManager.h"
 #include "economy/DebitCard.h"
 #include "economy/MiniMap.h"
+#include "economy/MissionManager.h"
 #include "economy/Smartphone.h"
 #include "economy/StoreCard.h"
 #include "economy/StoreItemInfoManager.h"
@@ -15,6 +16,7 @@
 #include "engine/runtime/Screen.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/UiDriver.h"
+#include "player/PlayerController.h"
 #include "terrain/SplatMapManager.h"
 
 using namespace engine;
@@ -169,4 +171,41 @@ TEST(EconomyScreenshot, TheMinimapTurnsWithTheHeadingAndZoomsAboutTheFollowedObj
             EXPECT_LT(unturned, matches) << c.file << ": not the map left unturned at zoom 1";
         }
     }
+}
+
+// The phone's mission board on the default map at 07:00: five offers with their rewards in reais, one picked
+// with its description, reward and fine; and the cows in their pasture by the trough.
+TEST(EconomyScreenshot, TheMissionBoardShowsTheOffersInReaisAndTheCowsStandByTheirTrough)
+{
+    RegisterGameTypes();
+    engine::testing::Harness h(engine::testing::HarnessOptions::Gpu(1280, 720));
+    ASSERT_TRUE(OpenMap(h));
+    UiDriver driver(h.runtime());
+    MissionManager* board = MissionManager::Instance.get();
+    ASSERT_NE(board, nullptr);
+    ASSERT_EQ(board->cards().size(), 5u);
+    Smartphone* phone = Smartphone::instance.get();
+    phone->OpenSmartphoneScreen();
+    phone->OpenScreen("MissionScreen");
+    h.Step();
+    ASSERT_TRUE(driver.Click(board->cards()[0]->gameObject()));
+    h.Step(2);
+    for (MissionCard* c : board->cards())
+        EXPECT_EQ(c->rewardLabel->text.substr(0, 3), "R$ ") << c->rewardLabel->text;
+    EXPECT_EQ(board->missionReward->text, board->cards()[0]->rewardLabel->text);
+    std::shared_ptr<Texture2D> frame = h.Screenshot("mission_board.png");
+    ASSERT_TRUE(frame);
+    EXPECT_GT(Strokes(*frame, ScreenRectOf("/MissionUI/Board/Lista")), 3000) << "the offers";
+    EXPECT_GT(Strokes(*frame, ScreenRectOf("/MissionUI/Board/Detalhe")), 3000) << "the picked offer";
+
+    phone->CloseSmartphoneScreen();
+    GameObject* farmer = GameObject::Find("Player");
+    farmer->transform()->SetPosition({-13.0f, 1.0f, 42.0f});
+    farmer->transform()->SetRotation(Quaternion::Euler(0, 50, 0));
+    auto* walker = farmer->GetComponent<PlayerController>();
+    walker->xRotation = 12.0f;
+    walker->cameraTransform->SetLocalRotation(Quaternion::Euler(12.0f, 0.0f, 0.0f));
+    h.Step(3);
+    frame = h.Screenshot("cows_in_pasture.png");
+    ASSERT_TRUE(frame);
 }

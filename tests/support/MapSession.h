@@ -1,6 +1,8 @@
 #pragma once
 // Drives the farmer on a loaded map through the keyboard and the mouse only, one frame at a time, so what it
 // does can be recorded and replayed.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -16,12 +18,21 @@
 #include "engine/ui/UiDriver.h"
 #include "implements/PlanterQuorvane.h"
 #include "player/PlayerController.h"
+#include "vehicles/SimpleVehicleController.h"
 #include "vehicles/VehicleStats.h"
 #include "vehicles/VehiclesChanger.h"
 
 class MapSession
 {
   public:
+    /// An object of the open scene by path; a missing one fails the test where it is asked for.
+    static engine::GameObject* Find(const char* path)
+    {
+        engine::GameObject* g = engine::GameObject::Find(path);
+        EXPECT_NE(g, nullptr) << path;
+        return g;
+    }
+
     explicit MapSession(engine::testing::Harness& h) : h_(h), input_(h.runtime().GetModule<engine::InputModule>()) {}
 
     engine::InputModule& input() const { return *input_; }
@@ -172,6 +183,30 @@ class MapSession
             input_->InjectKey(engine::KeyCode::LeftShift, false);
         Frame();
         return arrived;
+    }
+
+    /// Walks to a vehicle's door (0.6 m out from its enter point) and presses enter; true when seated in it.
+    bool GetIn(VehicleStats& v, bool sprint = false)
+    {
+        engine::Vector3 door = v.enterExitPoints[0]->position();
+        engine::Vector3 out = door - v.transform()->position();
+        out.y = 0.0f;
+        if (!WalkTo(door + out.normalized() * 0.6f, sprint))
+            return false;
+        Tap(engine::KeyCode::E);
+        VehiclesChanger* registry = VehiclesChanger::Instance.get();
+        return registry && registry->playerInsideVehicle && registry->_nearestVehicle.get() == &v;
+    }
+    /// Lets go of the throttle, brakes to a standstill and gets out; true when on foot again.
+    bool StopAndGetOut(VehicleStats& v)
+    {
+        input_->InjectKey(engine::KeyCode::W, false);
+        input_->InjectKey(engine::KeyCode::S, true);
+        bool stopped = Until([&] { return v.vehicle->currentSpeed < 0.5f; }, 20);
+        input_->InjectKey(engine::KeyCode::S, false);
+        Wait(0.5f);
+        Tap(engine::KeyCode::E);
+        return stopped && !VehiclesChanger::Instance->playerInsideVehicle;
     }
 
     /// Steers a driven vehicle toward a point with A and D while W holds the throttle, until within 2 m;
