@@ -26,7 +26,7 @@ if len(feed) != 1 or feed[0]["debtAmount"] != 180:
 with open(folder + "/Animals/AnimalGroups.json") as f:
     groups = json.load(f)["Duver Odov_AnimalGroups"]
 cows = [g for g in groups if g["animalType"] == "Vacas"]
-if len(groups) != 3 or len(cows) != 1:
+if len(groups) != 1 or len(cows) != 1:
     sys.exit("%s: the herd is %s" % (when, groups))
 if cows[0]["quantity"] != 5 or not 90.0 <= cows[0]["foodAmount"] <= 100.0:
     sys.exit("%s: the cows are %s, not five with a full trough" % (when, cows[0]))

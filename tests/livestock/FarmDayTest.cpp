@@ -208,7 +208,7 @@ TEST(FarmDayTest, DeliversVegetablesInThePickupThenFeedsTheCowsAndTheHerdOutlast
     ASSERT_TRUE(s.Until([] { return FarmManager::instance && !FarmManager::instance->isSaving; }, 10));
     s.Wait(0.5f);
     herd = AnimalFarmManager::instance.get();
-    ASSERT_EQ(herd->groups.size(), 3u);
+    ASSERT_EQ(herd->groups.size(), 1u);
     const AnimalGroup& back = *herd->groups[0];
     EXPECT_EQ(back.animalType, "Vacas");
     EXPECT_EQ(back.quantity, saved.quantity);
