@@ -69,8 +69,6 @@ print("%s: %d m ploughed, stubble %d on the band / %d beside it, weeds %d / %d /
 PY
 }
 check "after the replay"
-"$exe" --headless --frames 120 --map "Duver Odov" --data-dir "$dir/data" --log "$dir/reload.txt" \
-    >"$dir/out_reload.txt" 2>&1 || fail "reload: exit code $?" "$dir/out_reload.txt"
-grep -q "Loading scene 'Duver Odov'" "$dir/reload.txt" || fail "the reload did not open the map" "$dir/reload.txt"
+reopen data
 check "after a reload"
 exit 0

@@ -32,8 +32,6 @@ print("%s: reserve %d, the box used up" % (when, prefs["AmmoReserve"]))
 PY
 }
 check "after the replay"
-"$exe" --headless --frames 120 --map "Duver Odov" --data-dir "$dir/a" --log "$dir/reload.txt" \
-    >"$dir/out_reload.txt" 2>&1 || fail "reload: exit code $?" "$dir/out_reload.txt"
-grep -q "Loading scene 'Duver Odov'" "$dir/reload.txt" || fail "the reload did not open the map" "$dir/reload.txt"
+reopen a
 check "after a reload"
 exit 0
