@@ -138,7 +138,8 @@ void Codec<PersistentEvent>::Read(const Json& in, PersistentEvent& e, ReadContex
         if (g)
         {
             // Check the method exists now, so a typo shows at load and not at the first click.
-            bool found = false;
+            // The object's own SetActive is answered by the event itself (see PersistentEvent::Invoke).
+            bool found = l.method == "SetActive" && l.component.empty();
             for (auto& c : g->components())
             {
                 if (!l.component.empty() && c->GetType().name != l.component)

@@ -88,6 +88,13 @@ TEST_F(SceneLoaderTest, BadEntriesLogOneLineNamingFileAndFieldAndTheLoadGoesOn)
     EXPECT_TRUE(h.LogContains("scenes/fields.json: Holder#AllFields.i2: expected a whole number"));
     EXPECT_TRUE(h.LogContains("unknown component type 'NoSuchType'"));
     EXPECT_EQ(f->i2, 3) << "a bad value keeps the default";
+    // A misspelt method is named at load; the object's own SetActive is no misspelling.
+    EXPECT_TRUE(h.LogContains("no method 'NoSuchMethod' on 'Target'"));
+    EXPECT_FALSE(h.LogContains("no method 'SetActive'"));
+    GameObject* target = GameObject::Find("Target");
+    ASSERT_NE(target, nullptr);
+    f->onHide.Invoke();
+    EXPECT_FALSE(target->activeSelf());
 }
 
 TEST(SceneNameTest, MapNameIsFixedWhenTheSceneIsCreated)

@@ -60,7 +60,8 @@ void AllFields::Reflect(engine::TypeInfo<AllFields>& type)
         .Field("targetRecorder", &AllFields::targetRecorder)
         .Field("targetObject", &AllFields::targetObject)
         .Field("mask", &AllFields::mask)
-        .Field("onFire", &AllFields::onFire);
+        .Field("onFire", &AllFields::onFire)
+        .Field("onHide", &AllFields::onHide);
 }
 
 engine::testing::HarnessOptions FixtureHarness()

@@ -81,6 +81,7 @@ class AllFields : public engine::Behaviour
     engine::Ref<engine::GameObject> targetObject;
     engine::LayerMask mask;
     engine::PersistentEvent onFire;
+    engine::PersistentEvent onHide;
 
     static void Reflect(engine::TypeInfo<AllFields>& type);
 };
