@@ -37,7 +37,9 @@ void SoundMixer::Publish(MixFrame& frame)
 void SoundMixer::Apply(const std::pair<std::uint64_t, AudioSource::Command>& command)
 {
     using Kind = AudioSource::Command::Kind;
-    const auto& [id, c] = command;
+    // Plain names: some compilers refuse a lambda that captures a structured binding.
+    const std::uint64_t id = command.first;
+    const AudioSource::Command& c = command.second;
     auto mainVoice =
         std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == id && !v.oneShot; });
     switch (c.kind)
