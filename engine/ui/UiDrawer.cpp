@@ -437,7 +437,8 @@ void UiDrawer::DrawToast(ImDrawList* dl)
         textW = std::max(textW, p.x + MeasureText(p.text, p.size, p.bold));
         textH = std::max(textH, p.y + p.size);
     }
-    float boxW = std::min(maxWidth, textW) + size;
+    // A pixel of slack: laid out again at exactly its measured width, the last word could wrap.
+    float boxW = std::min(maxWidth, std::ceil(textW) + 1.0f) + size;
     Rect box{(w - boxW) * 0.5f, h * 0.85f - textH, boxW, textH + size * 0.6f};
     dl->AddRectFilled({box.x, box.y}, {box.xMax(), box.yMax()}, IM_COL32(20, 20, 20, 200), size * 0.4f);
     DrawText(dl, text, true, {box.x + size * 0.5f, box.y + size * 0.3f, box.width - size, textH}, size, Color::white(),
