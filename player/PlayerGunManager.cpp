@@ -13,7 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/text/Format.h"
-#include "engine/ui/TouchButton.h"
+#include "engine/ui/OnScreenStick.h"
 #include "livestock/Food.h"
 #include "livestock/WildAnimal.h"
 #include "player/PlayerController.h"
@@ -81,15 +81,9 @@ void PlayerGunManager::LoadStartDelay()
 
 void PlayerGunManager::LateUpdate()
 {
-    // One pass over the buttons for the three names: each look-up by name walks the whole scene.
-    for (TouchButton* b : FindObjectsOfType<TouchButton>())
-    {
-        if (!b->clicked())
-            continue;
-        drawTapped_ = drawTapped_ || b->buttonName == "GetWeapon";
-        shotTapped_ = shotTapped_ || b->buttonName == "Shot";
-        reloadTapped_ = reloadTapped_ || b->buttonName == "Reload";
-    }
+    drawTapped_ = drawTapped_ || OnScreenControls::GetButtonDown("GetWeapon");
+    shotTapped_ = shotTapped_ || OnScreenControls::GetButtonDown("Shot");
+    reloadTapped_ = reloadTapped_ || OnScreenControls::GetButtonDown("Reload");
 }
 
 void PlayerGunManager::Update()

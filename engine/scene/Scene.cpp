@@ -315,6 +315,18 @@ void Scene::Unload()
     loaded_ = false;
 }
 
+bool Scene::ListedBefore(const Component* a, const Component* b)
+{
+    const GameObject* ga = a->gameObject();
+    const GameObject* gb = b->gameObject();
+    if (ga != gb)
+        return ga->sequence() < gb->sequence();
+    for (const auto& c : ga->components())
+        if (c.get() == a || c.get() == b)
+            return c.get() == a && a != b;
+    return false;
+}
+
 std::vector<GameObject*> Scene::rootObjects() const
 {
     std::vector<GameObject*> out;

@@ -63,6 +63,10 @@ class Scene
         return out;
     }
 
+    /// Whether a comes before b in listing order (the order of FindObjectsOfType): by object, then on one
+    /// object by order of addition.
+    static bool ListedBefore(const Component* a, const Component* b);
+
     /// While a batch is open, new components are not woken; CloseBatch wakes them all in order:
     /// Awake for every object, then OnEnable for the active ones; Start waits for the next frame pass.
     void OpenBatch();

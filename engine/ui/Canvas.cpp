@@ -2,9 +2,17 @@
 
 #include "engine/runtime/Screen.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EnabledList.h"
 
 namespace engine
 {
+// The interface is collected several times a frame.
+const std::vector<Canvas*>& Canvas::Enabled() { return EnabledList<Canvas>::All(); }
+
+void Canvas::OnEnable() { EnabledList<Canvas>::Join(this); }
+
+void Canvas::OnDisable() { EnabledList<Canvas>::Leave(this); }
+
 void Canvas::Reflect(TypeInfo<Canvas>& type) { type.Field("sortingOrder", &Canvas::sortingOrder); }
 
 Canvas* Canvas::Of(const GameObject* go)

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
 
@@ -24,5 +26,12 @@ class Canvas : public Behaviour
 
     /// The nearest canvas on the object or up its parents, active or not; null outside any canvas.
     static Canvas* Of(const GameObject* go);
+
+    /// The enabled canvases on active objects of any scene, in no set order (CollectUiNodes sorts them).
+    static const std::vector<Canvas*>& Enabled();
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/EnabledList.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine
@@ -24,8 +25,14 @@ void Dropdown::Awake()
     RefreshShownValue();
 }
 
+// Every hit test asks for the open lists.
+const std::vector<Dropdown*>& Dropdown::Enabled() { return EnabledList<Dropdown>::All(); }
+
+void Dropdown::OnEnable() { EnabledList<Dropdown>::Join(this); }
+
 void Dropdown::OnDisable()
 {
+    EnabledList<Dropdown>::Leave(this);
     Selectable::OnDisable();
     expanded_ = false;
 }

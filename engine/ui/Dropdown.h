@@ -36,12 +36,16 @@ class Dropdown : public Selectable
     Rect RowRect(int index) const;
     int RowAt(Vector2 screenPoint) const;
 
+    /// The enabled dropdowns on active objects of any scene, in no set order.
+    static const std::vector<Dropdown*>& Enabled();
+
     unsigned pointerEvents() const override { return Selectable::pointerEvents() | kPointerClick; }
     void OnPointerClick(const PointerEventData& e) override;
     void OnDeselect() override { Hide(); }
 
   protected:
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
 
   private:

@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -95,10 +97,14 @@ bool EventSystem::IsPointerOverGameObject(int pointerId)
 std::vector<GameObject*> EventSystem::RaycastAll(Vector2 p) const
 {
     std::vector<GameObject*> out;
-    if (Scene* scene = SceneManager::GetActiveScene())
-        for (Dropdown* d : scene->FindObjectsOfType<Dropdown>())
-            if (d->isExpanded() && d->ListRect().Contains(p))
-                out.push_back(d->gameObject());
+    Scene* scene = SceneManager::GetActiveScene();
+    std::vector<Dropdown*> open;
+    for (Dropdown* d : Dropdown::Enabled())
+        if (d->gameObject()->scene() == scene && !d->destroyPending() && d->isExpanded() && d->ListRect().Contains(p))
+            open.push_back(d);
+    std::sort(open.begin(), open.end(), Scene::ListedBefore);
+    for (Dropdown* d : open)
+        out.push_back(d->gameObject());
     std::vector<UiNode> nodes = CollectUiNodes();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
     {

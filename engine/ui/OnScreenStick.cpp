@@ -1,23 +1,13 @@
 #include "engine/ui/OnScreenStick.h"
 
-#include <algorithm>
-
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EnabledList.h"
 
 namespace engine
 {
-namespace
-{
-std::vector<OnScreenStick*>& EnabledSticks()
-{
-    static std::vector<OnScreenStick*> list;
-    return list;
-}
-} // namespace
+const std::vector<OnScreenStick*>& OnScreenStick::Enabled() { return EnabledList<OnScreenStick>::All(); }
 
-const std::vector<OnScreenStick*>& OnScreenStick::Enabled() { return EnabledSticks(); }
-
-void OnScreenStick::OnEnable() { EnabledSticks().push_back(this); }
+void OnScreenStick::OnEnable() { EnabledList<OnScreenStick>::Join(this); }
 
 void OnScreenStick::Reflect(TypeInfo<OnScreenStick>& type)
 {
@@ -57,7 +47,7 @@ void OnScreenStick::OnPointerUp(const PointerEventData&) { Place(Vector2::zero()
 
 void OnScreenStick::OnDisable()
 {
-    std::erase(EnabledSticks(), this);
+    EnabledList<OnScreenStick>::Leave(this);
     Place(Vector2::zero());
 }
 } // namespace engine

@@ -1,23 +1,13 @@
 #include "engine/ui/TouchButton.h"
 
-#include <algorithm>
+#include "engine/ui/EnabledList.h"
 
 namespace engine
 {
-namespace
-{
-// Read by every control that asks for a button each frame; a scan of the whole scene would cost more than
-// the map's animals and vehicles together.
-std::vector<TouchButton*>& EnabledButtons()
-{
-    static std::vector<TouchButton*> list;
-    return list;
-}
-} // namespace
+// Read by every control that asks for a button each frame.
+const std::vector<TouchButton*>& TouchButton::Enabled() { return EnabledList<TouchButton>::All(); }
 
-const std::vector<TouchButton*>& TouchButton::Enabled() { return EnabledButtons(); }
-
-void TouchButton::OnEnable() { EnabledButtons().push_back(this); }
+void TouchButton::OnEnable() { EnabledList<TouchButton>::Join(this); }
 
 void TouchButton::Reflect(TypeInfo<TouchButton>& type)
 {
@@ -38,7 +28,7 @@ void TouchButton::Update() { clicked_ = false; }
 
 void TouchButton::OnDisable()
 {
-    std::erase(EnabledButtons(), this);
+    EnabledList<TouchButton>::Leave(this);
     holders_.clear();
     clicked_ = false;
 }

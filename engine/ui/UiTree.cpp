@@ -115,11 +115,16 @@ std::vector<UiNode> CollectUiNodes()
     if (!scene)
         return out;
     std::vector<Canvas*> roots;
-    for (Canvas* c : scene->FindObjectsOfType<Canvas>())
-        if (c->isRootCanvas())
+    for (Canvas* c : Canvas::Enabled())
+        if (c->gameObject()->scene() == scene && !c->destroyPending() && c->isRootCanvas())
             roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::sort(roots.begin(), roots.end(),
+              [](const Canvas* a, const Canvas* b)
+              {
+                  if (a->sortingOrder != b->sortingOrder)
+                      return a->sortingOrder < b->sortingOrder;
+                  return Scene::ListedBefore(a, b);
+              });
     Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
     for (Canvas* c : roots)
         Walk(c->gameObject(), c->canvasRect(), screen, c, c->scaleFactor(), Affine{}, false, out);
