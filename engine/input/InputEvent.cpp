@@ -106,6 +106,9 @@ nlohmann::json InputEvent::ToJson(std::uint64_t frame) const
     case Type::Tilt:
         j["tilt"] = nlohmann::json::array({tilt.x, tilt.y, tilt.z});
         break;
+    case Type::Text:
+        j["text"] = text;
+        break;
     }
     return j;
 }
@@ -187,6 +190,14 @@ std::optional<InputEvent> InputEvent::FromJson(const nlohmann::json& line, std::
         else
             e.tilt = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
     }
+    else if (auto it = line.find("text"); it != line.end())
+    {
+        e.type = Type::Text;
+        if (!it->is_string() || it->get<std::string>().empty() || it->get<std::string>().size() > kMaxTextBytes)
+            error = "bad text event";
+        else
+            e.text = it->get<std::string>();
+    }
     else
         error = "no known event in the line";
     if (!error.empty())
@@ -256,6 +267,9 @@ void ApplyInputEvent(InputState& state, const InputEvent& e)
     }
     case InputEvent::Type::Tilt:
         state.acceleration = e.tilt;
+        break;
+    case InputEvent::Type::Text:
+        // Typed text goes to the focused field through the event listeners; it changes no device state.
         break;
     }
 }

@@ -20,7 +20,8 @@ struct InputEvent
         GamepadAxis,
         GamepadButton,
         Touch,
-        Tilt
+        Tilt,
+        Text ///< characters typed, as the system composed them
     };
     Type type = Type::Key;
     KeyCode key = KeyCode::None;
@@ -34,6 +35,8 @@ struct InputEvent
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
     Vector3 tilt;
+    std::string text;                                ///< typed characters, at most kMaxTextBytes
+    static constexpr std::size_t kMaxTextBytes = 31; ///< what one SDL text event holds
 
     /// Writes the replay line form: {"frame": N, "key": "W", "down": true} and its siblings.
     nlohmann::json ToJson(std::uint64_t frame) const;

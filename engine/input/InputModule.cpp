@@ -234,6 +234,10 @@ bool ToSdlEvent(const InputEvent& e, SDL_Event& out)
         out.tfinger.y = 1.0f - e.position.y / h;
         return true;
     }
+    case InputEvent::Type::Text:
+        out.type = SDL_TEXTINPUT;
+        SDL_strlcpy(out.text.text, e.text.c_str(), sizeof(out.text.text));
+        return !e.text.empty();
     default:
         return false;
     }
@@ -313,6 +317,25 @@ void InputModule::InjectMouseDelta(Vector2 delta)
     e.position = injectedMouseSet_ ? injectedMouse_ : state_.mousePosition;
     e.delta = delta;
     Inject(e);
+}
+
+void InputModule::InjectText(const std::string& typed)
+{
+    // One event holds what one SDL text event can; a longer text comes as several, whole characters each.
+    std::size_t at = 0;
+    while (at < typed.size())
+    {
+        std::size_t n = std::min(typed.size() - at, InputEvent::kMaxTextBytes);
+        while (n > 0 && at + n < typed.size() && (static_cast<unsigned char>(typed[at + n]) & 0xC0) == 0x80)
+            --n;
+        if (n == 0)
+            break;
+        InputEvent e;
+        e.type = InputEvent::Type::Text;
+        e.text = typed.substr(at, n);
+        Inject(e);
+        at += n;
+    }
 }
 
 void InputModule::InjectMouseButton(int button, bool down)
@@ -715,6 +738,13 @@ void InputModule::TranslateSdl(const SDL_Event& s, std::vector<InputEvent>& out)
                                            : TouchPhase::Moved;
         e.position = {s.tfinger.x * static_cast<float>(Screen::width),
                       (1.0f - s.tfinger.y) * static_cast<float>(Screen::height)};
+        break;
+    case SDL_TEXTINPUT:
+        // Recorded so a replayed session types the same names into its fields.
+        e.type = InputEvent::Type::Text;
+        e.text = s.text.text;
+        if (e.text.empty())
+            return;
         break;
     case SDL_SENSORUPDATE:
         // SDL reports m/s² with +z out of the screen; at rest face up we read (0, 0, -1) g.

@@ -42,6 +42,7 @@ class InputModule : public RuntimeModule
     void InjectMouseMove(Vector2 screenPoint); ///< the delta is the move from the last position
     void InjectMouseDelta(Vector2 delta);      ///< a move of a locked cursor: the position stays
     void InjectMouseButton(int button, bool down);
+    void InjectText(const std::string& typed); ///< characters typed into the focused text field
     void InjectScroll(Vector2 notches);
     void InjectGamepadAxis(GamepadAxis axis, float value);
     void InjectGamepadButton(GamepadButton button, bool down);

@@ -1,9 +1,14 @@
 // The tractors' hitch modules with the map's trailer and mounted plough, as the content has them.
+#include <cmath>
+#include <functional>
+
+#include "core/ProductTransfer.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/ui/Toast.h"
 #include "implements/FixedImplementsQuorvane.h"
 #include "implements/HitchModule.h"
 #include "implements/HitchPoints.h"
+#include "implements/TrailerImplementStats.h"
 #include "implements/Trailler_Quorvane.h"
 #include "tests/vehicles/VehicleFixture.h"
 
@@ -163,5 +168,83 @@ TEST_F(ImplementTemplatesTest, TheMountedPloughRidesOnTheLinkageParkedOrDriven)
         Destroy(tractor->gameObject());
         Steps(1);
     }
+}
+
+// The modded trailer (its body imported from a .glb, its face added by the mod loader) as a tractor meets it:
+// the hitch holds its eye on the drawbar pin while it trails behind, and product comes in through the transfer
+// helper, which refuses another product once it holds corn.
+TEST_F(ImplementTemplatesTest, TheModdedTrailerCouplesTrailsAndTakesOnlyItsOwnProduct)
+{
+    Ground();
+    SimpleVehicleController* tractor = nullptr;
+    HitchModule* module = nullptr;
+    HitchPoints* point = Pair("Trator_4x2", "Carreta_Mod", false, tractor, module);
+    ASSERT_NE(point, nullptr);
+    auto until = [this](const std::function<bool()>& done, int limit)
+    {
+        for (int i = 0; i < limit && !done(); ++i)
+            Steps(1);
+        return done();
+    };
+    GameObject* g = point->gameObject();
+    ASSERT_TRUE(until([g] { return g->GetComponent<Trailler_Quorvane>() != nullptr; }, 300)) << "the mod face";
+    auto* face = g->GetComponent<Trailler_Quorvane>();
+    ASSERT_TRUE(until([g] { return g->transform()->Find("Modelo")->childCount() > 0; }, 300)) << "its model";
+    ASSERT_TRUE(face->IsContainer());
+
+    module->AutoAttachDetach();
+    ASSERT_TRUE(EaseIn(module));
+    EXPECT_TRUE(module->isHitched);
+    EXPECT_EQ(face->controller.get(), tractor);
+    EXPECT_FALSE(point->stand->activeSelf()) << "the stand goes up";
+    const Vector3 start = g->transform()->position();
+    Enter(tractor);
+    Key(KeyCode::W, true);
+    EXPECT_TRUE(until([&] { return g->transform()->position().z - start.z > 4.0f; }, 1200)) << "towed along";
+    Key(KeyCode::W, false);
+    Key(KeyCode::S, true);
+    until([&] { return tractor->currentSpeed < 0.3f; }, 600);
+    Key(KeyCode::S, false);
+    EXPECT_LT(Vector3::Distance(g->transform()->position(), module->hitchJointPos->position()), 0.1f)
+        << "the eye stays on the pin";
+    const Vector3 back = tractor->transform()->InverseTransformPoint(g->transform()->TransformPoint({0, 0, -4}));
+    EXPECT_LT(back.z, -4.0f) << "it trails behind the tractor";
+    EXPECT_LT(std::fabs(back.x), 0.5f);
+    for (const Wheel& w : face->wheels)
+        EXPECT_LT(Vector3::Distance(w.visual->position(), w.collider->transform()->position()), 0.3f);
+    Leave(tractor);
+
+    SeedType& load = *face->Stats()->seedType;
+    SeedType tank;
+    tank.seedName = "Milho";
+    tank.seedStock = 800.0f;
+    struct Case
+    {
+        const char* what;
+        std::function<TransferResult()> pour;
+        TransferStatus status;
+        float moved;
+        float left; ///< the trailer's corn after it
+    };
+    const Case cases[] = {
+        {"the combine's corn", [&] { return face->TakeFrom(tank, 500.0f, TransferRoutes::CombineToTrailer); },
+         TransferStatus::Moved, 500.0f, 500.0f},
+        {"soy on top", [&] { return face->StockUp("Soja", 200.0f, TransferRoutes::CombineToTrailer); },
+         TransferStatus::OtherProduct, 0.0f, 500.0f},
+        {"soy from a silo", [&] { return face->StockUp("Soja", 50.0f, TransferRoutes::SiloToTrailer); },
+         TransferStatus::OtherProduct, 0.0f, 500.0f},
+        {"the rest of the corn", [&] { return face->TakeFrom(tank, 1000.0f, TransferRoutes::CombineToTrailer); },
+         TransferStatus::Moved, 300.0f, 800.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const TransferResult r = c.pour();
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_FLOAT_EQ(r.moved, c.moved);
+        EXPECT_EQ(ProductName(load), "Milho");
+        EXPECT_FLOAT_EQ(load.seedStock, c.left);
+    }
+    EXPECT_FLOAT_EQ(tank.seedStock, 0.0f) << "the sender gives only what the trailer took";
 }
 } // namespace implements_test

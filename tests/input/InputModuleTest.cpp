@@ -262,6 +262,52 @@ TEST(InputModule, ReplaySkipsBadLinesAndReadsTheRest)
     std::filesystem::remove(file);
 }
 
+// Typed text is recorded, so a replayed session types the same into its fields: the listeners get it again as
+// text events of whole characters, however long, and a bad text line is skipped.
+TEST(InputModule, TypedTextIsRecordedAndTypedAgainByTheReplay)
+{
+    std::string file = TempFile("lavoura-typed.jsonl");
+    const std::string longName = "pacote_de_mods_da_fazenda_são_joão_2026";
+    auto typed = [](InputModule* input, std::vector<std::string>& seen)
+    {
+        return input->AddEventListener(
+            [&seen](const SDL_Event& e)
+            {
+                if (e.type == SDL_TEXTINPUT)
+                    seen.emplace_back(e.text.text);
+            });
+    };
+    {
+        engine::testing::Harness h;
+        h.NewScene();
+        auto* input = h.runtime().GetModule<InputModule>();
+        ASSERT_TRUE(input->StartRecording(file));
+        input->InjectText("mods");
+        h.Step(2);
+        input->InjectText(longName);
+        h.Step(1);
+        input->StopRecording();
+    }
+    std::ofstream(file, std::ios::app) << "{\"frame\": 2, \"text\": \"\"}\n{\"frame\": 2, \"text\": 5}\n";
+    engine::testing::Harness h;
+    h.NewScene();
+    auto* input = h.runtime().GetModule<InputModule>();
+    std::vector<std::string> seen;
+    typed(input, seen);
+    ASSERT_TRUE(input->StartReplay(file));
+    h.Step(4);
+    std::string joined;
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        joined += seen[i];
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "mods");
+    EXPECT_EQ(joined, longName) << "split into pieces SDL can hold, no character cut";
+    for (const std::string& piece : seen)
+        EXPECT_LE(piece.size(), InputEvent::kMaxTextBytes);
+    EXPECT_EQ(h.CountLog(LogKind::Warning), 2) << "the empty text and the number are skipped";
+    std::filesystem::remove(file);
+}
+
 TEST(InputModule, RecordingStartsWithWhatIsAlreadyHeld)
 {
     std::string file = TempFile("lavoura-held.jsonl");
