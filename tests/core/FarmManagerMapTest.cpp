@@ -98,10 +98,12 @@ TEST_F(FarmManagerMapTest, FirstStartSavesOverFramesAtMultiplier12)
     EXPECT_TRUE(FarmManager::instance->vehicles[1]);
     EXPECT_TRUE(FarmManager::instance->vehicles[2]);
     EXPECT_TRUE(FarmManager::instance->vehicles[3]);
-    ASSERT_EQ(FarmManager::instance->trailerImplementStats.size(), 2u);
+    // The grain trailer, the planter, and the modded trailer and planter.
+    ASSERT_EQ(FarmManager::instance->trailerImplementStats.size(), 4u);
     EXPECT_TRUE(FarmManager::instance->trailerImplementStats[0]) << "the grain trailer";
+    EXPECT_TRUE(FarmManager::instance->trailerImplementStats[2]) << "the modded trailer";
     EXPECT_EQ(doc["GameData"]["vehiclesLoad"].size(), 4u);
-    EXPECT_EQ(doc["GameData"]["traillersLoad"].size(), 2u);
+    EXPECT_EQ(doc["GameData"]["traillersLoad"].size(), 4u);
     EXPECT_EQ(doc["GameData"]["foodsLoad"].size(), 2u); // the cattle feed and the ammunition box
     EXPECT_TRUE(doc["GameData"]["vehiclesLoad"][0]["Guid"].is_string());
     EXPECT_EQ(engine::PlayerPrefs::GetString("CURRENT_MAP_NAME"), kMap);

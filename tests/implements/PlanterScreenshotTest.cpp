@@ -47,8 +47,9 @@ TEST(PlanterScreenshot, TheTractorPullsThePlanterOverASownStrip)
         if (v && v->prefabName == "Trator_4x4")
             tractor = v.get();
     PlanterQuorvane* planter = nullptr;
+    // The first planter is the one behind the four-wheel-drive tractor (the modded one comes later).
     for (const Ref<GameObject>& g : FarmManager::instance->trailerImplementStats)
-        if (PlanterQuorvane* p = g ? g->GetComponent<PlanterQuorvane>() : nullptr)
+        if (PlanterQuorvane* p = g && !planter ? g->GetComponent<PlanterQuorvane>() : nullptr)
             planter = p;
     ASSERT_TRUE(tractor && planter);
 
