@@ -12,6 +12,7 @@
 #include "engine/testing/Harness.h"
 #include "engine/text/Random.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiDriver.h"
 #include "implements/PlanterQuorvane.h"
 #include "implements/TrailerImplementStats.h"
 #include "implements/Trailler_Quorvane.h"
@@ -155,12 +156,14 @@ TEST_F(ModsMapTest, TheAdControlShowsAnAdThreeSecondsLaterClosedByFechar)
     ASSERT_NE(ShowAds::Instance.get(), nullptr);
     h.StepSeconds(1.0f);
     Random::InitState(7);
-    // The phone's "Anúncio" app.
+    // The phone's "Anúncio" app, clicked as a player does: no other app may cover it.
     GameObject* phone = GameObject::Find("PhoneUI");
     ASSERT_NE(phone, nullptr);
     Transform* app = phone->transform()->Find("Phone/AdsApp");
     ASSERT_NE(app, nullptr);
-    app->gameObject()->GetComponent<Button>()->onClick.Invoke();
+    UiDriver driver(h.runtime());
+    ASSERT_TRUE(driver.Click(phone->transform()->Find("PhoneButton")->gameObject()));
+    ASSERT_TRUE(driver.Click(app->gameObject())) << "the ad app is the top-most element at its centre";
     h.StepSeconds(2.9f);
     EXPECT_EQ(AdPlaceholder::Current(), nullptr);
     ASSERT_GE(h.StepUntil([] { return AdPlaceholder::Current() != nullptr; }), 0);
