@@ -878,6 +878,8 @@ engine::Routine FarmManager::SaveRoutine()
         // 6. Crops, then the index map, awaited to its end.
         if (hooks.saveCultureData)
             hooks.saveCultureData();
+        if (hooks.saveMapItems)
+            hooks.saveMapItems();
         if (hooks.saveTextureToBytes)
             co_await hooks.saveTextureToBytes();
 

@@ -30,6 +30,8 @@ inline constexpr TransferRule CombineToSilo{0.0f, false};
 inline constexpr TransferRule TrailerToSilo{0.0f, false};
 /// A forage harvester blowing chopped crop into the trailer beside it.
 inline constexpr TransferRule ForageHarvesterToTrailer{0.0f, false};
+/// A platform harvester's spout pouring into a trailer: any other product refuses, whatever its letter case.
+inline constexpr TransferRule PlatformHarvesterToTrailer{0.0f, true};
 } // namespace TransferRoutes
 
 enum class TransferStatus

@@ -35,6 +35,8 @@ struct SaveHooks
     std::function<void(engine::GameObject& vehicle)> unregisterVehicle;
     /// Takes the player out of the vehicle being driven.
     std::function<void()> exitVehicle;
+    /// Writes the map-item file and the legacy plant list.
+    std::function<void()> saveMapItems;
     /// Writes the livestock-group file.
     std::function<void()> saveAnimalsGroup;
     /// The phone's option labels.

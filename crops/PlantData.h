@@ -5,18 +5,22 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "engine/reflect/TypeInfo.h"
 
 /// Three floats of the legacy plant list.
 struct PlantPositionData
 {
+    static constexpr const char* kTypeName = "PlantPositionData";
     float x = 0.0f, y = 0.0f, z = 0.0f;
     engine::Vector3 ToVector3() const { return {x, y, z}; }
     bool operator==(const PlantPositionData&) const = default;
+    static void Reflect(engine::TypeInfo<PlantPositionData>& type);
 };
 
 /// One plant of the legacy list; the member names are the stream's.
 struct PlantData
 {
+    static constexpr const char* kTypeName = "PlantData";
     std::string plantName;
     std::int32_t curStage = 0;
     bool hasWeed = false;
@@ -25,6 +29,7 @@ struct PlantData
     PlantPositionData plantPosition;
     PlantPositionData plantRotation;
     bool operator==(const PlantData&) const = default;
+    static void Reflect(engine::TypeInfo<PlantData>& type);
 };
 
 /// The legacy list in the binary object-stream form: one generic list of plant objects, each with three

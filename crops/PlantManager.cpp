@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/FarmManager.h"
+#include "crops/CropMeshes.h"
 #include "crops/CultureStages.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
@@ -54,6 +55,22 @@ void PlantDataRenderer::Reflect(TypeInfo<PlantDataRenderer>& type)
         .Field("weeds", &PlantDataRenderer::weeds);
 }
 
+void PlantPositionData::Reflect(TypeInfo<PlantPositionData>& type)
+{
+    type.Field("x", &PlantPositionData::x).Field("y", &PlantPositionData::y).Field("z", &PlantPositionData::z);
+}
+
+void PlantData::Reflect(TypeInfo<PlantData>& type)
+{
+    type.Field("plantName", &PlantData::plantName)
+        .Field("curStage", &PlantData::curStage)
+        .Field("hasWeed", &PlantData::hasWeed)
+        .Field("lastStage", &PlantData::lastStage)
+        .Field("plantSize", &PlantData::plantSize)
+        .Field("plantPosition", &PlantData::plantPosition)
+        .Field("plantRotation", &PlantData::plantRotation);
+}
+
 void PlantManager::Reflect(TypeInfo<PlantManager>& type)
 {
     type.Field("textureSize", &PlantManager::textureSize)
@@ -64,7 +81,8 @@ void PlantManager::Reflect(TypeInfo<PlantManager>& type)
         .Field("plantDataRenderers", &PlantManager::plantDataRenderers)
         .Field("materialCulture", &PlantManager::materialCulture)
         .Field("materialWeed", &PlantManager::materialWeed)
-        .Field("distanceView", &PlantManager::distanceView);
+        .Field("distanceView", &PlantManager::distanceView)
+        .Field("plantDatas", &PlantManager::plantDatas);
 }
 
 void PlantManager::Awake() { Instance = this; }
@@ -84,7 +102,17 @@ void PlantManager::Start()
         if (Renderer* r = terrain.get())
             if (auto* mt = r->GetComponent<MapTerrain>())
                 defaultSplatMap = mt->groundMap();
+    // Without a drawing set of its own the list is drawn with the crops' built-in plant and stage atlas.
+    if (!plantDataRenderers.plantMesh)
+        plantDataRenderers.plantMesh = CropMeshes::Make(false);
+    if (!plantDataRenderers.stages)
+        plantDataRenderers.stages = CropMeshes::MakeStageAtlas();
+    if (materialCulture && !materialCulture->GetTexture("_MainTex"))
+        materialCulture->SetTexture("_MainTex", plantDataRenderers.stages);
     StartCoroutine(CreateSplat(true));
+    // A map saved before comes back with the plants it had then; a new one keeps the scene's list.
+    if (ReadFile(PlantDataFile()))
+        StartCoroutine(LoadPlantData());
 }
 
 std::string PlantManager::MapName() const
@@ -183,12 +211,18 @@ bool PlantManager::SaveSplatMapLocal(bool loadLocal)
 Routine PlantManager::SavePlantData()
 {
     co_await NextFrame{};
+    WritePlantData();
+}
+
+bool PlantManager::WritePlantData()
+{
     if (!WriteFile(PlantDataFile(), PlantDataStream::Write(plantDatas)))
     {
         Log::Error("[PlantManager] Could not write " + PlantDataFile() + "; the earlier file is kept");
-        co_return;
+        return false;
     }
     Log::Info("Plant data saved.");
+    return true;
 }
 
 Routine PlantManager::LoadPlantData()

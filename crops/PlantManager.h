@@ -61,6 +61,8 @@ class PlantManager : public engine::Behaviour
     std::shared_ptr<engine::Texture2D> GetSplatmapTexture() const;
     std::vector<std::uint8_t> GetSplatmap() const;
     engine::Routine SavePlantData();
+    /// Writes the legacy list now; false when the file could not be written (the earlier one stays).
+    bool WritePlantData();
     engine::Routine LoadPlantData();
     engine::Routine LoadPlantDataLocalStorage();
     int IncreaseCurStage(int stage, int index);

@@ -10,7 +10,9 @@
 #include "implements/Harvest.h"
 #include "implements/HitchModule.h"
 #include "implements/HitchPoints.h"
+#include "implements/MapManager.h"
 #include "implements/PlanterQuorvane.h"
+#include "implements/PlatformHarvester.h"
 #include "implements/PlowSystem.h"
 #include "implements/RotateObject.h"
 #include "implements/SilageManager.h"
@@ -53,4 +55,15 @@ void RegisterImplementsTypes()
     engine::RegisterType<TractorSprayer>();
     engine::RegisterType<ManualSpray>();
     engine::RegisterType<Ensiladeira>();
+    // platform harvester
+    engine::RegisterType<HarvestCutterQuorvane>();
+    engine::RegisterType<PlatformComponent>();
+    engine::RegisterType<HarvestDeploy>();
+    engine::RegisterType<HarvestVegetables>();
+    engine::RegisterType<MapManager>();
+    SaveHooks::Get().saveMapItems = []
+    {
+        if (MapManager* m = MapManager::Instance.get())
+            m->WriteItemsAndPlants();
+    };
 }

@@ -28,6 +28,7 @@ const std::vector<Route>& Routes()
         {"combine -> silo entry", TransferRoutes::CombineToSilo, 100000.0f, 16.0f},
         {"trailer -> silo entry", TransferRoutes::TrailerToSilo, 100000.0f, 16.0f},
         {"forage harvester -> trailer", TransferRoutes::ForageHarvesterToTrailer, 5000.0f, 4.0f},
+        {"platform harvester -> trailer", TransferRoutes::PlatformHarvesterToTrailer, 5000.0f, 4.0f},
     };
     return routes;
 }
