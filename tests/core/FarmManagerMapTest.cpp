@@ -91,19 +91,18 @@ TEST_F(FarmManagerMapTest, FirstStartSavesOverFramesAtMultiplier12)
     EXPECT_EQ(doc["GameData"]["weatherStats"]["timeMultiplier"], 12);
     ASSERT_NE(WeatherManager::Instance.get(), nullptr);
     EXPECT_EQ(WeatherManager::Instance->timeMultiplier, 12.0f);
-    // The default tractors, the motorcycle and the pickup come from their templates; templates later work
-    // brings are logged and skipped, and their records stay for when they exist.
-    ASSERT_EQ(FarmManager::instance->vehicles.size(), 4u);
-    EXPECT_TRUE(FarmManager::instance->vehicles[0]);
-    EXPECT_TRUE(FarmManager::instance->vehicles[1]);
-    EXPECT_TRUE(FarmManager::instance->vehicles[2]);
-    EXPECT_TRUE(FarmManager::instance->vehicles[3]);
-    // The grain trailer, the planter, and the modded trailer and planter.
-    ASSERT_EQ(FarmManager::instance->trailerImplementStats.size(), 4u);
+    // The default tractors, the motorcycle, the pickup and the platform harvester come from their templates;
+    // templates later work brings are logged and skipped, and their records stay for when they exist.
+    ASSERT_EQ(FarmManager::instance->vehicles.size(), 5u);
+    for (const auto& v : FarmManager::instance->vehicles)
+        EXPECT_TRUE(v);
+    // The grain trailer, the planter, the modded trailer and planter, the harvester's platform and the potato
+    // trailer.
+    ASSERT_EQ(FarmManager::instance->trailerImplementStats.size(), 6u);
     EXPECT_TRUE(FarmManager::instance->trailerImplementStats[0]) << "the grain trailer";
     EXPECT_TRUE(FarmManager::instance->trailerImplementStats[2]) << "the modded trailer";
-    EXPECT_EQ(doc["GameData"]["vehiclesLoad"].size(), 4u);
-    EXPECT_EQ(doc["GameData"]["traillersLoad"].size(), 4u);
+    EXPECT_EQ(doc["GameData"]["vehiclesLoad"].size(), 5u);
+    EXPECT_EQ(doc["GameData"]["traillersLoad"].size(), 6u);
     EXPECT_EQ(doc["GameData"]["foodsLoad"].size(), 2u); // the cattle feed and the ammunition box
     EXPECT_TRUE(doc["GameData"]["vehiclesLoad"][0]["Guid"].is_string());
     EXPECT_EQ(engine::PlayerPrefs::GetString("CURRENT_MAP_NAME"), kMap);

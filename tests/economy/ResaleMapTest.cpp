@@ -107,7 +107,8 @@ TEST(ResaleMapTest, TheDealersPointBuysTheTowedTrailerAndTheDrivenTractorAndTheS
         h.Step();
         EXPECT_FALSE(module->isHitched) << "the tractor lets go of the trailer before it is sold";
         EXPECT_EQ(module->hitchPoint.get(), nullptr);
-        EXPECT_EQ(Live(fm.trailerImplementStats, "Carreta_Graos"), nullptr);
+        for (const Ref<GameObject>& g : fm.trailerImplementStats)
+            EXPECT_FALSE(g && g->GetComponent<TrailerImplementStats>()->guid == trailerGuid) << "the sold trailer";
         EXPECT_FLOAT_EQ(ws->Money().currency, balance + 29400.0f);
         EXPECT_TRUE(registry->playerInsideVehicle) << "selling the trailer leaves the farmer at the wheel";
 

@@ -25,7 +25,7 @@ TEST(ImplementsScreenshot, TheTractorCarriesThePloughBesideTheRedGrainTrailer)
     h.Step();
     FarmManager& fm = *FarmManager::instance;
     ASSERT_GE(h.StepUntil([&] { return !fm.isSaving; }), 0);
-    ASSERT_EQ(fm.vehicles.size(), 4u);          // the two tractors, the motorcycle and the pickup
+    ASSERT_EQ(fm.vehicles.size(), 5u);          // the two tractors, the motorcycle, the pickup, the platform harvester
     GameObject* tractor = fm.vehicles[1].get(); // the 4x4
     ASSERT_NE(tractor, nullptr);
     auto* plough = FindObjectOfType<FixedImplementsQuorvane>();
