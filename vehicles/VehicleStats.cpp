@@ -1,7 +1,10 @@
 #include "vehicles/VehicleStats.h"
 
+#include <algorithm>
+
 #include "engine/runtime/Time.h"
 #include "implements/Harvest.h"
+#include "implements/PlatformHarvester.h"
 #include "vehicles/MotoController.h"
 #include "vehicles/SimpleVehicleController.h"
 
@@ -68,6 +71,13 @@ void VehicleStats::ApplyRecord(const VehicleLoad& record, SpawnReason reason)
         oil->amount = record.oil;
     if (Harvest* combine = GetComponent<Harvest>())
         combine->SetTank(record.seedType_Harvest);
+    // A platform harvester's stock rides in the same slot.
+    if (auto* potatoes = GetComponent<HarvestCutterQuorvane>(); potatoes && record.seedType_Harvest)
+    {
+        if (record.seedType_Harvest->seedName && !record.seedType_Harvest->seedName->empty())
+            potatoes->productName = *record.seedType_Harvest->seedName;
+        potatoes->productStock = std::max(0.0f, record.seedType_Harvest->seedStock);
+    }
 }
 
 void VehicleStats::CaptureRecord(VehicleLoad& record) const
@@ -81,6 +91,13 @@ void VehicleStats::CaptureRecord(VehicleLoad& record) const
     // A combine's tank is the record's own object from here on, like an implement's load.
     const Harvest* combine = GetComponent<Harvest>();
     record.seedType_Harvest = combine ? combine->seedType_ : nullptr;
+    if (const auto* potatoes = GetComponent<HarvestCutterQuorvane>())
+    {
+        auto stock = std::make_shared<SeedType>();
+        stock->seedName = potatoes->productName;
+        stock->seedStock = potatoes->productStock;
+        record.seedType_Harvest = std::move(stock);
+    }
 }
 
 void VehicleStats::Update()

@@ -284,7 +284,7 @@ TEST_F(PlatformHarvesterTest, ATrailerThatLeftIsForgottenAndOneThatTouchedAnEmpt
 // The default map: the platform mounted on the platform harvester, a strip of the legacy plot harvested and
 // poured into the trailer, a save; the map opened again has the platform back on that harvester, the plot
 // without those plants and the trailer with their yield.
-TEST(PlatformHarvesterMapTest, ThePlatformItsMountThePlotAndTheTrailersLoadSurviveASaveAndAReload)
+TEST(PlatformHarvesterMapTest, ThePlatformItsMountThePlotAndBothLoadsSurviveASaveAndAReload)
 {
     RegisterGameTypes();
     const std::string folder = ::testing::TempDir() + "platform_map_" + std::to_string(::getpid());
@@ -331,6 +331,7 @@ TEST(PlatformHarvesterMapTest, ThePlatformItsMountThePlotAndTheTrailersLoadSurvi
                                                           TransferRoutes::PlatformHarvesterToTrailer);
         load = into->seedType->seedStock;
         ASSERT_GT(load, 0.0f);
+        harvester->productStock = 3.5f; // what is still aboard
         FarmManager::instance->SaveTerrainData();
         ASSERT_GE(first.StepUntil([] { return !FarmManager::instance->isSaving; }, 60.0), 0);
     }
@@ -352,6 +353,8 @@ TEST(PlatformHarvesterMapTest, ThePlatformItsMountThePlotAndTheTrailersLoadSurvi
         if (t->guid == "a83f0e6b-15c2-47d9-8e3a-5d2b9f6c1e70")
             reloaded = t->seedType->seedStock;
     EXPECT_FLOAT_EQ(reloaded, load);
+    EXPECT_FLOAT_EQ(harvester->productStock, 3.5f) << "the harvester keeps what it holds";
+    EXPECT_EQ(harvester->productName, "Batata");
     std::filesystem::remove_all(folder);
 }
 } // namespace
