@@ -27,10 +27,13 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent)
 
 bool GameObject::activeInHierarchy() const
 {
-    for (const GameObject* g = this; g; g = g->parentObject())
-        if (!g->activeSelf_)
-            return false;
-    return true;
+    if (activeVersion_ != hierarchyVersion_)
+    {
+        const GameObject* parent = parentObject();
+        activeMemo_ = activeSelf_ && (!parent || parent->activeInHierarchy());
+        activeVersion_ = hierarchyVersion_;
+    }
+    return activeMemo_;
 }
 
 GameObject* GameObject::parentObject() const
@@ -45,6 +48,7 @@ void GameObject::SetActive(bool on)
         return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    HierarchyChanged();
     PropagateActive(was);
 }
 

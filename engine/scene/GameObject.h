@@ -80,6 +80,8 @@ class GameObject final : public Object
     void CollectSelfAndChildren(std::vector<GameObject*>& out, bool includeInactive) const;
     GameObject* parentObject() const;
     void PropagateActive(bool wasActive);
+    // Every active flag or parent change forgets the remembered activeInHierarchy answers.
+    static void HierarchyChanged() { ++hierarchyVersion_; }
 
     std::string name_;
     bool activeSelf_ = true;
@@ -87,6 +89,10 @@ class GameObject final : public Object
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::uint64_t sequence_ = 0;
+    // The frame passes ask every object each time; the parent walk is remembered until the hierarchy changes.
+    static inline std::uint64_t hierarchyVersion_ = 1;
+    mutable std::uint64_t activeVersion_ = 0;
+    mutable bool activeMemo_ = false;
 };
 } // namespace engine
 

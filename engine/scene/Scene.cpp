@@ -44,6 +44,7 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent)
     if (parent)
     {
         g->transform_->parent_ = parent;
+        GameObject::HierarchyChanged();
         parent->children_.push_back(g->transform_);
         g->transform_->MarkDirty();
     }
@@ -147,7 +148,8 @@ void Scene::ForEachActiveComponent(const std::function<void(Component&)>& fn)
         for (std::size_t k = 0; k < n && k < g->components_.size(); ++k)
         {
             Component* c = g->components_[k].get();
-            if (c->enabled_ && c->started_ && !c->destroyPending())
+            // A transform has none of the hooks, and every object has one.
+            if (c != g->transform_ && c->enabled_ && c->started_ && !c->destroyPending())
                 fn(*c);
         }
     }

@@ -79,7 +79,7 @@ class Scene
     void RunUpdate();
     void RunLateUpdate();
     void RunOnGUI();
-    /// Calls fn on every active and enabled component, in listing order.
+    /// Calls fn on every active and enabled component but the transforms, in listing order.
     void ForEachActiveComponent(const std::function<void(Component&)>& fn);
 
     // Internal: used by GameObject and Component.

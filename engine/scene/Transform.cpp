@@ -144,6 +144,7 @@ void Transform::Detach()
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    GameObject::HierarchyChanged();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays)
@@ -162,6 +163,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     Vector3 worldScale = lossyScale();
     Detach();
     parent_ = newParent;
+    GameObject::HierarchyChanged();
     if (newParent)
         newParent->children_.push_back(this);
     if (worldPositionStays)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/content/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -156,4 +159,73 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateAndStartWaitsForItsFirstEnabl
     h.Step(1, 0.01f);
     EXPECT_EQ(JournalText("R.Start"), "R.Start:0");
     EXPECT_EQ(JournalText("R.Update"), "R.Update");
+}
+
+namespace
+{
+// Turns its target on and off in its own Update.
+class Switcher : public Behaviour
+{
+    ENGINE_COMPONENT(Switcher, engine::Behaviour)
+  public:
+    GameObject* target = nullptr;
+
+  protected:
+    void Update() override { target->SetActive(!target->activeSelf()); }
+};
+} // namespace
+
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryFlagAndParentChange)
+{
+    h.NewScene();
+    GameObject* root = GameObject::Create("Root");
+    GameObject* mid = GameObject::Create("Mid", root->transform());
+    GameObject* leaf = GameObject::Create("Leaf", mid->transform());
+    GameObject* other = GameObject::Create("Other");
+    GameObject* late = nullptr;
+    auto states = [&]
+    {
+        std::string s;
+        for (GameObject* g : {root, mid, leaf, other, late})
+            s += g ? (g->activeInHierarchy() ? '1' : '0') : '-';
+        return s;
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        const char* states; // root, mid, leaf, other, late
+    };
+    const Step steps[] = {
+        {"as built", [] {}, "1111-"},
+        {"mid off", [&] { mid->SetActive(false); }, "1001-"},
+        {"leaf moved under other", [&] { leaf->transform()->SetParent(other->transform()); }, "1011-"},
+        {"other off", [&] { other->SetActive(false); }, "1000-"},
+        {"made under inactive other", [&] { late = GameObject::Create("Late", other->transform()); }, "10000"},
+        {"leaf back under inactive mid", [&] { leaf->transform()->SetParent(mid->transform()); }, "10000"},
+        {"mid on", [&] { mid->SetActive(true); }, "11100"},
+        {"root off", [&] { root->SetActive(false); }, "00000"},
+        {"leaf taken to the top", [&] { leaf->transform()->SetParent(nullptr); }, "00100"},
+        {"other on", [&] { other->SetActive(true); }, "00111"},
+    };
+    for (const Step& s : steps)
+    {
+        s.act();
+        EXPECT_EQ(states(), s.states) << s.what;
+    }
+}
+
+TEST_F(LifecycleTest, AnObjectTurnedOffEarlierInAPassMissesThatPass)
+{
+    h.NewScene();
+    GameObject* parent = GameObject::Create("P");
+    GameObject* switcher = GameObject::Create("S");
+    GameObject* child = GameObject::Create("K", parent->transform()); // listed after the switcher
+    child->AddComponent<Recorder>()->label = "K";
+    switcher->AddComponent<Switcher>()->target = parent;
+    h.Step(1, 0.01f); // the switcher turns P off before K's Update
+    EXPECT_EQ(JournalText("K.Update"), "");
+    EXPECT_FALSE(child->activeInHierarchy());
+    h.Step(1, 0.01f); // and on again
+    EXPECT_EQ(JournalText("K.Update"), "K.Update");
 }
