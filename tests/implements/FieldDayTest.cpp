@@ -64,84 +64,14 @@ class FieldDayTest : public ::testing::Test
         SplatMapManager* m = SplatMapManager::Instance.get();
         return m->GetSoilNameByUV(m->WorldToUV(p));
     }
-    static float MouseFor(float degrees) { return Mathf::Clamp(degrees / 0.6f, -60.0f, 60.0f); }
-    /// Turns the view, standing still, until the camera looks at a point.
-    bool LookAt(Vector3 point)
-    {
-        return s.Until(
-            [&]
-            {
-                Transform* cam = Walker()->cameraTransform.get();
-                Vector3 d = point - cam->position();
-                float yaw = std::atan2(d.x, d.z) * Mathf::Rad2Deg;
-                float pitch = -std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg;
-                float turn = Mathf::DeltaAngle(Farmer()->transform()->eulerAngles().y, yaw);
-                float tilt = pitch - Walker()->xRotation;
-                if (std::fabs(turn) < 0.5f && std::fabs(tilt) < 0.5f)
-                {
-                    input->InjectMouseDelta({0.0f, 0.0f});
-                    return true;
-                }
-                input->InjectMouseDelta({MouseFor(turn), Mathf::Clamp(-tilt / 0.3f, -60.0f, 60.0f)});
-                return false;
-            },
-            10.0f);
-    }
-    void Steer(float error)
-    {
-        input->InjectKey(KeyCode::D, error > 2.0f);
-        input->InjectKey(KeyCode::A, error < -2.0f);
-    }
-    /// Follows the line through from along dir with the throttle held until done(); forward, or backing up
-    /// with the rear toward the line's far end.
+    bool LookAt(Vector3 point) { return s.LookAt(point); }
     bool Follow(Transform* body, Vector3 from, Vector3 dir, bool reverse, const std::function<bool()>& done,
                 float seconds)
     {
-        input->InjectKey(KeyCode::W, true);
-        bool ok = s.Until(
-            [&]
-            {
-                if (done())
-                    return true;
-                const Vector3 p = body->position();
-                const float along = Vector3::Dot(p - from, dir);
-                const Vector3 target = from + dir * (along + 7.0f);
-                const Vector3 to = target - p;
-                const float want = std::atan2(to.x, to.z) * Mathf::Rad2Deg;
-                const float yaw = body->eulerAngles().y + (reverse ? 180.0f : 0.0f);
-                const float error = Mathf::DeltaAngle(yaw, want);
-                // Backing up, the wheel turns the tail the other way.
-                Steer(reverse ? -error : error);
-                return false;
-            },
-            seconds);
-        input->InjectKey(KeyCode::W, false);
-        Steer(0.0f);
-        return ok;
+        return s.Follow(body, from, dir, reverse, done, seconds);
     }
-    bool Stop(SimpleVehicleController* car)
-    {
-        input->InjectKey(KeyCode::S, true);
-        bool ok = s.Until([&] { return car->currentSpeed < 0.5f; }, 20.0f);
-        input->InjectKey(KeyCode::S, false);
-        s.Wait(0.5f);
-        return ok;
-    }
-    bool GetIn(VehicleStats* v)
-    {
-        Vector3 door = v->enterExitPoints[0]->position();
-        Vector3 out = door - v->transform()->position();
-        out.y = 0.0f;
-        if (!s.WalkTo(door + out.normalized() * 2.5f, true, 60.0f))
-            return false;
-        if (!LookAt(door + Vector3{0.0f, 1.7f, 0.0f}))
-            return false;
-        if (!s.WalkTo(door + out.normalized() * 0.6f))
-            return false;
-        s.Tap(KeyCode::E);
-        s.Wait(1.2f);
-        return VehiclesChanger::Instance->playerInsideVehicle;
-    }
+    bool Stop(SimpleVehicleController* car) { return s.Stop(car); }
+    bool GetIn(VehicleStats* v) { return s.GetInFacingTheDoor(*v); }
 
     engine::testing::Harness h;
     MapSession s{h};

@@ -41,13 +41,8 @@ TEST(HarvestScreenshot, TheCombineCutsRipeCornAndPoursIntoTheTrailerAlongside)
 {
     RegisterGameTypes();
     engine::testing::Harness h(testsupport::DrawingHarness());
-    ASSERT_TRUE(testsupport::OpenDefaultMapToPhotograph(h));
-    // Nothing is drawn until the picture: the field's frames cost only their game logic.
-    Camera* cam = Camera::main();
+    Camera* cam = testsupport::OpenFieldsToPhotograph(h);
     ASSERT_NE(cam, nullptr);
-    cam->SetEnabled(false);
-    GrassManager* crops = GrassManager::Instance.get();
-    ASSERT_GE(h.StepUntil([&] { return crops && !crops->loading() && crops->cultureCount() > 0; }), 0);
 
     // The combine at the south edge of field 3, heading north into the corn, its header coupled.
     GameObject* combine = Spawn("Colheitadeira_Graos", {-200.0f, GroundAt(-200.0f, -104.0f), -104.0f});

@@ -209,6 +209,66 @@ class MapSession
         return stopped && !VehiclesChanger::Instance->playerInsideVehicle;
     }
 
+    /// Walks up to a vehicle's door from 2.5 m out, facing it, and gets in; true when seated.
+    bool GetInFacingTheDoor(VehicleStats& v)
+    {
+        engine::Vector3 door = v.enterExitPoints[0]->position();
+        engine::Vector3 out = door - v.transform()->position();
+        out.y = 0.0f;
+        if (!WalkTo(door + out.normalized() * 2.5f, true, 60.0f))
+            return false;
+        if (!LookAt(door + engine::Vector3{0.0f, 1.7f, 0.0f}))
+            return false;
+        if (!WalkTo(door + out.normalized() * 0.6f))
+            return false;
+        Tap(engine::KeyCode::E);
+        Wait(1.2f);
+        return VehiclesChanger::Instance->playerInsideVehicle;
+    }
+    /// Holds D or A while the heading is more than 2 degrees off to that side.
+    void Steer(float error)
+    {
+        input_->InjectKey(engine::KeyCode::D, error > 2.0f);
+        input_->InjectKey(engine::KeyCode::A, error < -2.0f);
+    }
+    /// Follows the line through `from` along `dir` with the throttle held until done(); forward, or backing up
+    /// with the rear toward the line's far end.
+    bool Follow(engine::Transform* body, engine::Vector3 from, engine::Vector3 dir, bool reverse,
+                const std::function<bool()>& done, float seconds)
+    {
+        using engine::Mathf;
+        input_->InjectKey(engine::KeyCode::W, true);
+        bool ok = Until(
+            [&]
+            {
+                if (done())
+                    return true;
+                const engine::Vector3 p = body->position();
+                const float along = engine::Vector3::Dot(p - from, dir);
+                const engine::Vector3 target = from + dir * (along + 7.0f);
+                const engine::Vector3 to = target - p;
+                const float want = std::atan2(to.x, to.z) * Mathf::Rad2Deg;
+                const float yaw = body->eulerAngles().y + (reverse ? 180.0f : 0.0f);
+                const float error = Mathf::DeltaAngle(yaw, want);
+                // Backing up, the wheel turns the tail the other way.
+                Steer(reverse ? -error : error);
+                return false;
+            },
+            seconds);
+        input_->InjectKey(engine::KeyCode::W, false);
+        Steer(0.0f);
+        return ok;
+    }
+    /// Brakes a driven vehicle to a standstill and lets it settle.
+    bool Stop(SimpleVehicleController* car)
+    {
+        input_->InjectKey(engine::KeyCode::S, true);
+        bool ok = Until([&] { return car->currentSpeed < 0.5f; }, 20.0f);
+        input_->InjectKey(engine::KeyCode::S, false);
+        Wait(0.5f);
+        return ok;
+    }
+
     /// Steers a driven vehicle toward a point with A and D while W holds the throttle, until within 2 m;
     /// each() runs every frame.
     bool DriveTo(engine::Transform* car, engine::Vector3 target, const std::function<void()>& each = {},

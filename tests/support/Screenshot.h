@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "core/FarmManager.h"
+#include "crops/GrassManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/Harness.h"
@@ -47,6 +49,22 @@ inline bool OpenDefaultMapToPhotograph(engine::testing::Harness& h)
     h.Step();
     FarmManager* farm = FarmManager::instance.get();
     return farm && h.StepUntil([farm] { return !farm->isSaving; }) >= 0;
+}
+
+/// Opens the default map to photograph its fields: the main camera draws nothing until the picture (the
+/// frames before it cost only their game logic) and the crop store has loaded. The camera, or null.
+inline engine::Camera* OpenFieldsToPhotograph(engine::testing::Harness& h)
+{
+    if (!OpenDefaultMapToPhotograph(h))
+        return nullptr;
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam)
+        return nullptr;
+    cam->SetEnabled(false);
+    GrassManager* crops = GrassManager::Instance.get();
+    if (h.StepUntil([&] { return crops && !crops->loading() && crops->cultureCount() > 0; }) < 0)
+        return nullptr;
+    return cam;
 }
 
 /// The mean colour of the square of side 2 * half + 1 around a screen point (row 0 at the bottom).
