@@ -224,6 +224,9 @@ void Ensiladeira::OnHitchConnected(HitchModule& module)
 
 void Ensiladeira::OnHitchDisconnected(HitchModule&)
 {
+    // Off the tractor nothing drives it: left chopping, its stream and sound would run on where it stands.
+    if (working)
+        ToggleImplementWork(false);
     controller = nullptr;
     _isHitched = false;
     if (HitchPoints* point = GetComponent<HitchPoints>())

@@ -21,11 +21,12 @@ piles = [p["value"] for p in game["silageMaps"]]
 if len(piles) < 3:
     sys.exit("%s: %d silage piles, not the trailer's load" % (when, len(piles)))
 for p in piles:
-    x, _, z = p["worldPosition"]
+    x, y, z = p["worldPosition"]
     if p["silageName"] != "Silage_Milho" or not 0 < p["amount"] <= 100:
         sys.exit("%s: a pile of %s kg of %s" % (when, p["amount"], p["silageName"]))
-    if not (5.5 < x < 18.5 and 47.5 < z < 72.5):
-        sys.exit("%s: a pile at (%.1f, %.1f), outside the bunker" % (when, x, z))
+    # The bunker's concrete floor: 12 x 24 m about (12, 60), its top 4 cm above the ground.
+    if not (6 < x < 18 and 48 < z < 72 and y > 0.02):
+        sys.exit("%s: a pile at (%.2f, %.2f, %.2f), off the bunker's floor" % (when, x, y, z))
 amounts = sorted(p["amount"] for p in piles)
 if any(a != 100 for a in amounts[1:]):
     sys.exit("%s: pile amounts %s, not full piles and one rest" % (when, amounts))

@@ -190,10 +190,12 @@ TEST(ForageDayTest, ChopsCornIntoTheTrailerBesideItAndTipsItAsPilesInTheBunker)
     {
         EXPECT_EQ(pile->silageName.value_or(""), "Silage_Milho");
         EXPECT_LE(pile->amount, silage->fixedAmount);
-        EXPECT_GT(at.x, 5.5f);
-        EXPECT_LT(at.x, 18.5f);
-        EXPECT_GT(at.z, 47.5f);
-        EXPECT_LT(at.z, 72.5f);
+        // On the bunker's floor.
+        EXPECT_GT(at.x, 6.0f);
+        EXPECT_LT(at.x, 18.0f);
+        EXPECT_GT(at.z, 48.0f);
+        EXPECT_LT(at.z, 72.0f);
+        EXPECT_GT(at.y, 0.02f);
         laid += pile->amount;
     }
     EXPECT_EQ(silage->silageMaps->size(), static_cast<std::size_t>(std::ceil(chopped / silage->fixedAmount)));

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "PlanterFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Time.h"
 #include "implements/Ensiladeira.h"
 #include "implements/FixedImplementsQuorvane.h"
+#include "implements/HitchModule.h"
+#include "implements/IHitchConnectable.h"
 #include "world/StateAnimator.h"
 
 using engine::GameObject;
@@ -138,6 +141,21 @@ TEST_F(ForageHarvesterTest, ItChopsWithinSixMetresHalfASecondApartAfterHalfAMetr
     h.StepSeconds(0.55f);
     EXPECT_TRUE(harvester->repitch) << "the sound still ramps";
     EXPECT_FLOAT_EQ(Load().seedStock - load, 2.0f * static_cast<float>(before - crops->cultureCount()));
+}
+
+TEST_F(ForageHarvesterTest, UncoupledWhileChoppingItStopsItsStreamAndSoundAndStaysOpen)
+{
+    Open();
+    ASSERT_TRUE(harvester->emmiter->isEmitting());
+    HitchModule* module = tractor->GetComponentInChildren<HitchModule>(true);
+    ASSERT_NE(module, nullptr);
+    for (IHitchConnectable* c : harvester->gameObject()->GetComponents<IHitchConnectable>())
+        c->OnHitchDisconnected(*module);
+    h.Step();
+    EXPECT_FALSE(harvester->working);
+    EXPECT_FALSE(harvester->emmiter->isEmitting()) << "no stream from a machine standing alone";
+    EXPECT_FALSE(harvester->source->enabled()) << "nor its working sound";
+    EXPECT_TRUE(harvester->opened) << "it stays unfolded where it was left";
 }
 
 TEST_F(ForageHarvesterTest, ATrailerHoldingGrainIsNotTurnedIntoSilageAndAFarTrailerIsNotFound)
