@@ -97,12 +97,14 @@ TEST_F(FarmManagerMapTest, FirstStartSavesOverFramesAtMultiplier12)
     for (const auto& v : FarmManager::instance->vehicles)
         EXPECT_TRUE(v);
     // The grain trailer, the planter, the modded trailer and planter, the harvester's platform and the potato
-    // trailer.
-    ASSERT_EQ(FarmManager::instance->trailerImplementStats.size(), 6u);
+    // trailer, the forage harvester and its trailer.
+    ASSERT_EQ(FarmManager::instance->trailerImplementStats.size(), 8u);
     EXPECT_TRUE(FarmManager::instance->trailerImplementStats[0]) << "the grain trailer";
     EXPECT_TRUE(FarmManager::instance->trailerImplementStats[2]) << "the modded trailer";
+    EXPECT_TRUE(FarmManager::instance->trailerImplementStats[6]) << "the forage harvester";
+    EXPECT_TRUE(FarmManager::instance->trailerImplementStats[7]) << "the forage trailer";
     EXPECT_EQ(doc["GameData"]["vehiclesLoad"].size(), 5u);
-    EXPECT_EQ(doc["GameData"]["traillersLoad"].size(), 6u);
+    EXPECT_EQ(doc["GameData"]["traillersLoad"].size(), 8u);
     EXPECT_EQ(doc["GameData"]["foodsLoad"].size(), 2u); // the cattle feed and the ammunition box
     EXPECT_TRUE(doc["GameData"]["vehiclesLoad"][0]["Guid"].is_string());
     EXPECT_EQ(engine::PlayerPrefs::GetString("CURRENT_MAP_NAME"), kMap);
