@@ -114,7 +114,7 @@ TEST(FarmDayTest, DeliversVegetablesInThePickupThenFeedsTheCowsAndTheHerdOutlast
     ASSERT_TRUE(s.GetIn(*pickup));
     s.Wait(1.2f);
     for (Vector3 p :
-         {Vector3{34, 0, 62}, Vector3{20, 0, 95}, Vector3{0, 0, 94}, Vector3{-30, 0, 93}, Vector3{-53, 0, 87}})
+         {Vector3{34, 0, 62}, Vector3{30, 0, 86}, Vector3{14, 0, 89}, Vector3{-30, 0, 93}, Vector3{-53, 0, 87}})
         ASSERT_TRUE(s.DriveTo(body, p)) << p.x << " " << p.z;
     ASSERT_TRUE(s.StopAndGetOut(*pickup));
     ASSERT_TRUE(crate) << "the crate rode along";
