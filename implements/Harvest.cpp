@@ -11,6 +11,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/text/Format.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toast.h"
@@ -79,8 +81,9 @@ void Harvest::Start()
     if (Transform* tilt = headerVisual.get())
         startHeaderVisual = tilt->localEulerAngles();
     ShowStream(false);
-    if (!tubeButton && !tubeButtonPath.empty())
-        if (GameObject* g = GameObject::Find(tubeButtonPath))
+    // The button is hidden until a combine is driven, so the look-up must see hidden objects.
+    if (Scene* scene = SceneManager::GetActiveScene(); !tubeButton && !tubeButtonPath.empty() && scene)
+        if (GameObject* g = scene->FindByPath(tubeButtonPath))
             tubeButton = g->GetComponent<Button>();
     if (Button* b = tubeButton.get())
     {

@@ -371,6 +371,27 @@ TEST_F(HarvestTest, TheSpoutButtonShowsWhileTheCombineIsDrivenAndOpensItsSpout)
     EXPECT_FALSE(button->activeSelf());
 }
 
+TEST_F(HarvestTest, AHiddenSpoutButtonIsFoundByItsPath)
+{
+    // As on the map: the button waits hidden under the driving canvas before any combine is bought.
+    engine::GameObject* canvas = engine::GameObject::Create("DrivingCanvas");
+    engine::GameObject* button = engine::GameObject::Create("Descarga");
+    button->transform()->SetParent(canvas->transform(), false);
+    button->SetActive(false);
+    auto* tube = button->AddComponent<engine::Button>();
+    engine::GameObject* g = Spawn("Colheitadeira_Graos", {30.0f, 0.0f, 0.0f});
+    g->GetComponent<engine::Rigidbody>()->isKinematic = true;
+    auto* combine = g->GetComponent<Harvest>();
+    ASSERT_EQ(combine->tubeButtonPath, "/DrivingCanvas/Descarga");
+    h.Step(2);
+    EXPECT_EQ(combine->tubeButton.get(), tube);
+    g->GetComponent<SimpleVehicleController>()->isActive = true;
+    h.Step();
+    EXPECT_TRUE(button->activeSelf());
+    tube->onClick.Invoke();
+    EXPECT_TRUE(combine->grainDeployOpened);
+}
+
 TEST_F(HarvestTest, TheTankGoesIntoTheSaveAndComesBack)
 {
     FillTank("Trigo", 1234.5f);
