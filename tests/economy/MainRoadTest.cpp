@@ -11,6 +11,7 @@
 #include "core/WeatherManager.h"
 #include "crops/CultureStages.h"
 #include "crops/GrassManager.h"
+#include "economy/MarketFloating.h"
 #include "economy/ParkStore.h"
 #include "economy/Smartphone.h"
 #include "economy/StoreCard.h"
@@ -20,6 +21,10 @@
 #include "engine/ui/Toast.h"
 #include "implements/Harvest.h"
 #include "implements/HitchModule.h"
+#include "implements/HitchPoints.h"
+#include "implements/SiloManager.h"
+#include "implements/TrailerImplementStats.h"
+#include "implements/Trailler_Quorvane.h"
 #include "player/PlayerPickup.h"
 #include "vehicles/SimpleVehicleController.h"
 #include "vehicles/VehiclesChanger.h"
@@ -48,7 +53,9 @@ std::vector<int> FieldOneStages()
 // The first half of a season on the default map, through the keyboard and the mouse only: the farmer sows a
 // strip of corn on field 1, moves the clock on from the phone until it is ripe, buys the combine and its grain
 // header at the dealer on instalments, backs the combine onto the header and couples it with the interact press,
-// drives across the asphalt road to field 1 and harvests the strip. The input is recorded; with
+// drives across the asphalt road to field 1 and harvests the strip; the two-wheel-drive tractor couples the
+// yard's grain trailer and the combine, come round alongside it, pours its tank in from the spout button. The
+// input is recorded; with
 // LAVOURA_REPLAY_OUT set the recording is copied there (the replay the app tests play through the executable).
 TEST(MainRoadTest, SowsWaitsForTheCropBuysTheCombineAndHarvestsTheStrip)
 {
@@ -263,6 +270,102 @@ TEST(MainRoadTest, SowsWaitsForTheCropBuysTheCombineAndHarvestsTheStrip)
     EXPECT_GT(harvest->seedType().seedStock, 100.0f);
     const std::vector<int> after = FieldOneStages();
     EXPECT_GT(std::count(after.begin(), after.end(), CultureStages::kCornStalk), 50) << "stubble where it was cut";
+    s.Tap(KeyCode::V);
+    ASSERT_FALSE(harvest->canHarvest());
+    const float harvested = harvest->seedType().seedStock;
+    std::printf("main road: %.1f kg in the tank\n", harvested);
+
+    // The two-wheel-drive tractor backs onto the yard's grain trailer first, so the yard's lane south of the
+    // trailer is clear for the combine: east along the yard, out onto the trailer's line well past its eye,
+    // and straight back.
+    GameObject* trailerObject = nullptr;
+    for (const Ref<GameObject>& g : FarmManager::instance->trailerImplementStats)
+        if (g && g->name() == "Carreta_Graos")
+            trailerObject = g.get();
+    ASSERT_NE(trailerObject, nullptr);
+    Trailler_Quorvane* trailer = trailerObject->GetComponent<Trailler_Quorvane>();
+    Transform* tb = trailer->transform();
+    const Vector3 hitchEye = tb->position();
+    Vector3 axis = tb->forward();
+    axis.y = 0.0f;
+    axis = axis.normalized();
+    ASSERT_TRUE(s.StopAndGetOut(*combine));
+    VehicleStats* small = MapSession::Vehicle("Trator_4x2");
+    ASSERT_NE(small, nullptr);
+    door = small->enterExitPoints[0]->position();
+    out = door - small->transform()->position();
+    out.y = 0.0f;
+    ASSERT_TRUE(s.WalkTo(door + out.normalized() * 2.5f, true, 60));
+    ASSERT_TRUE(s.GetIn(*small));
+    s.Wait(1.2f);
+    SimpleVehicleController* car2 = small->vehicle.get();
+    Transform* body2 = small->transform();
+    HitchModule* smallHitch = small->GetComponentInChildren<HitchModule>(true);
+    ASSERT_TRUE(s.Follow(
+        body2, {8, 0, 2}, {1, 0, 0}, false, [&] { return body2->position().x > 30.0f; }, 60));
+    ASSERT_TRUE(s.Follow(
+        body2, hitchEye + axis * 20.0f, axis, false,
+        [&] { return Vector3::Dot(body2->position() - hitchEye, axis) > 30.0f; }, 60));
+    ASSERT_TRUE(s.Stop(car2));
+    for (int i = 0; i < 8 && !car2->isReverse; ++i)
+        s.Tap(KeyCode::Alpha4);
+    ASSERT_TRUE(car2->isReverse);
+    ASSERT_TRUE(s.Follow(
+        body2, hitchEye + axis * 40.0f, axis * -1.0f, true,
+        [&] { return smallHitch->hitchPoint.get() == trailerObject->GetComponent<HitchPoints>(); }, 60))
+        << "the tractor backs up to the trailer's eye";
+    ASSERT_TRUE(s.Stop(car2));
+    s.Tap(KeyCode::E);
+    ASSERT_FALSE(registry->playerInsideVehicle);
+    // Out on the left, round the yard pump, beside the drawbar.
+    ASSERT_TRUE(s.WalkTo(tb->TransformPoint({-3.2f, 0.0f, -0.2f})));
+    ASSERT_TRUE(s.WalkTo(tb->TransformPoint({-1.5f, 0.0f, -1.5f})));
+    ASSERT_TRUE(s.LookAt(tb->position()));
+    s.Tap(KeyCode::F);
+    ASSERT_TRUE(s.Until([&] { return trailer->controller.get() == car2; }, 10.0f)) << "the trailer is coupled";
+    std::printf("main road: trailer coupled at frame %d\n", s.frames());
+
+    // Back to the combine on the field; it backs off the strip's end, comes round south of the farm and in
+    // from the west alongside the trailer, its spout over the trailer's bed.
+    const Vector3 bed = tb->TransformPoint({0.0f, 0.0f, -3.7f});
+    const Vector3 alongside = bed + Vector3{axis.z, 0.0f, -axis.x} * 5.0f - axis * 0.6f;
+    ASSERT_TRUE(s.WalkTo(tb->TransformPoint({-3.2f, 0.0f, -0.2f})));
+    ASSERT_TRUE(s.WalkTo(tb->TransformPoint({-2.5f, 0.0f, -7.5f}), true));
+    ASSERT_TRUE(s.WalkTo(tb->TransformPoint({2.5f, 0.0f, -8.0f}), true));
+    door = combine->enterExitPoints[0]->position();
+    out = door - cb->position();
+    out.y = 0.0f;
+    ASSERT_TRUE(s.WalkTo(door + out.normalized() * 2.5f, true, 60));
+    ASSERT_TRUE(s.GetIn(*combine));
+    s.Wait(1.2f);
+    for (int i = 0; i < 8 && !car->isReverse; ++i)
+        s.Tap(KeyCode::Alpha4);
+    ASSERT_TRUE(car->isReverse);
+    s.input().InjectKey(KeyCode::W, true);
+    ASSERT_TRUE(s.Until([&] { return cb->position().x < 60.0f; }, 30));
+    ASSERT_TRUE(s.Stop(car));
+    for (int i = 0; i < 8 && car->isReverse; ++i)
+        s.Tap(KeyCode::Alpha5);
+    ASSERT_FALSE(car->isReverse);
+    s.Tap(KeyCode::Alpha1);
+    ASSERT_FALSE(car->isLowGear);
+    for (Vector3 p : {Vector3{58, 0, -16}, Vector3{24, 0, -18}, Vector3{12, 0, -15}})
+        ASSERT_TRUE(s.DriveTo(cb, p)) << p.x << " " << p.z;
+    ASSERT_TRUE(s.Follow(
+        cb, alongside - axis * 14.0f, axis, false,
+        [&] { return Vector3::Dot(cb->position() - alongside, axis) > -0.3f; }, 60));
+    ASSERT_TRUE(s.Stop(car));
+
+    // The spout button pours the tank into the trailer.
+    s.Click(Find("/DrivingCanvas/Descarga"));
+    ASSERT_TRUE(s.Until([&] { return harvest->seedType().seedStock <= 0.0f && !harvest->grainDeployOpened; }, 20))
+        << "the tank empties";
+    EXPECT_TRUE(s.Until([] { return Toast::current() == "Trailer descarregado com sucesso!"; }, 5)) << Toast::current();
+    const SeedType& load = *trailer->Stats()->seedType;
+    EXPECT_EQ(ProductName(load), "Milho");
+    EXPECT_NEAR(load.seedStock, harvested, 0.01f) << "all of the tank is in the trailer";
+    std::printf("main road: %.2f kg in the trailer, frame %d\n", load.seedStock, s.frames());
+    ASSERT_TRUE(s.StopAndGetOut(*combine));
 
     s.input().StopRecording();
     std::printf("main road: %d frames\n", s.frames());
