@@ -21,8 +21,9 @@ if not any(v["prefabName"] == "Colheitadeira_Graos" for v in game["vehiclesLoad"
     sys.exit("%s: no combine in the save" % when)
 if not any(t["prefabName"] == "Plataforma_Graos" for t in game["traillersLoad"]):
     sys.exit("%s: no grain header in the save" % when)
-trailer = [t["seedType"] for t in game["traillersLoad"] if t["prefabName"] == "Carreta_Graos"]
-if len(trailer) != 1 or trailer[0]["seedName"] != "Milho" or trailer[0]["seedStock"] < 100:
+trailer = [t["seedType"] for t in game["traillersLoad"]
+           if t["prefabName"] == "Carreta_Graos" and t["seedType"]["seedName"] == "Milho"]
+if len(trailer) != 1 or trailer[0]["seedStock"] < 100:
     sys.exit("%s: the grain trailer holds %s, not the harvested corn" % (when, trailer))
 tank = [v["seedType_Harvest"] for v in game["vehiclesLoad"] if v["prefabName"] == "Colheitadeira_Graos"][0]
 if tank and tank["seedStock"] != 0:

@@ -278,9 +278,12 @@ TEST(MainRoadTest, SowsWaitsForTheCropBuysTheCombineAndHarvestsTheStrip)
     // The two-wheel-drive tractor backs onto the yard's grain trailer first, so the yard's lane south of the
     // trailer is clear for the combine: east along the yard, out onto the trailer's line well past its eye,
     // and straight back.
+    // The yard's grain trailer, the one of its kind nearest the silos.
     GameObject* trailerObject = nullptr;
     for (const Ref<GameObject>& g : FarmManager::instance->trailerImplementStats)
-        if (g && g->name() == "Carreta_Graos")
+        if (g && g->name() == "Carreta_Graos" &&
+            (!trailerObject || Vector3::Distance(g->transform()->position(), {20, 0, 6}) <
+                                   Vector3::Distance(trailerObject->transform()->position(), {20, 0, 6})))
             trailerObject = g.get();
     ASSERT_NE(trailerObject, nullptr);
     Trailler_Quorvane* trailer = trailerObject->GetComponent<Trailler_Quorvane>();
