@@ -346,6 +346,7 @@ TEST(MainRoadTest, SowsWaitsForTheCropBuysTheCombineAndHarvestsTheStrip)
     ASSERT_TRUE(car->isReverse);
     s.input().InjectKey(KeyCode::W, true);
     ASSERT_TRUE(s.Until([&] { return cb->position().x < 60.0f; }, 30));
+    s.input().InjectKey(KeyCode::W, false);
     ASSERT_TRUE(s.Stop(car));
     for (int i = 0; i < 8 && car->isReverse; ++i)
         s.Tap(KeyCode::Alpha5);

@@ -302,50 +302,7 @@ class MapSession
         return arrived;
     }
 
-    /// Follows the line through `from` along `dir` with the throttle held until done(), aiming 7 m ahead of the
-    /// nearest point; forward, or backing up with the rear toward the line's far end.
-    bool Follow(engine::Transform* body, engine::Vector3 from, engine::Vector3 dir, bool reverse,
-                const std::function<bool()>& done, float seconds = 90.0f)
-    {
-        using engine::Mathf;
-        input_->InjectKey(engine::KeyCode::W, true);
-        bool ok = Until(
-            [&]
-            {
-                if (done())
-                    return true;
-                const engine::Vector3 p = body->position();
-                const float along = engine::Vector3::Dot(p - from, dir);
-                const engine::Vector3 to = from + dir * (along + 7.0f) - p;
-                const float yaw = body->eulerAngles().y + (reverse ? 180.0f : 0.0f);
-                const float error = Mathf::DeltaAngle(yaw, std::atan2(to.x, to.z) * Mathf::Rad2Deg);
-                // Backing up, the wheel turns the tail the other way.
-                Steer(reverse ? -error : error);
-                return false;
-            },
-            seconds);
-        input_->InjectKey(engine::KeyCode::W, false);
-        Steer(0.0f);
-        return ok;
-    }
-    /// Brakes a driven vehicle to a standstill (and waits half a second more).
-    bool Stop(SimpleVehicleController* car)
-    {
-        input_->InjectKey(engine::KeyCode::W, false);
-        input_->InjectKey(engine::KeyCode::S, true);
-        bool ok = Until([&] { return car->currentSpeed < 0.5f; }, 20.0f);
-        input_->InjectKey(engine::KeyCode::S, false);
-        Wait(0.5f);
-        return ok;
-    }
-
   private:
-    void Steer(float error)
-    {
-        input_->InjectKey(engine::KeyCode::D, error > 2.0f);
-        input_->InjectKey(engine::KeyCode::A, error < -2.0f);
-    }
-
     engine::testing::Harness& h_;
     engine::InputModule* input_;
     int frames_ = 0;
