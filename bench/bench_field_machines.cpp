@@ -19,6 +19,8 @@
 #include "engine/testing/Harness.h"
 #include "implements/Ensiladeira.h"
 #include "implements/FixedImplementsQuorvane.h"
+#include "implements/FrontLoader.h"
+#include "implements/SilageManager.h"
 #include "implements/TrailerImplementStats.h"
 #include "terrain/GroundTypes.h"
 #include "terrain/IndexMapPainter.h"
@@ -204,6 +206,50 @@ static void BM_ForageChopFrame(benchmark::State& state)
     state.counters["plantsPerChop"] = static_cast<double>(removed) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ForageChopFrame)->Arg(250000)->Unit(benchmark::kMicrosecond);
+
+// A front loader's frame with the bucket low in a pile: the ground ray, the nearest of the map's piles and a
+// scoop from it, every check due in the same frame. Argument: piles on the map.
+static void BM_LoaderScoopFrame(benchmark::State& state)
+{
+    FieldScene f(1024, 0);
+    GameObject* root = GameObject::Create("Silagens");
+    auto* silage = root->AddComponent<SilageManager>();
+    GameObject* model = GameObject::Create("Modelo", root->transform());
+    model->transform()->SetLocalScale({2.4f, 1.2f, 2.4f});
+    silage->silagePrefab = model->AddComponent<MeshRenderer>();
+    silage->SilageLayers = LayerMask::GetMask({"Terrain"});
+    const int piles = static_cast<int>(state.range(0));
+    for (int i = 0; i < piles; ++i)
+    {
+        silage->AddSilageAmount("Silage_Milho",
+                                {static_cast<float>(i % 20) * 3.0f, 0.0f, static_cast<float>(i / 20) * 3.0f},
+                                Quaternion::identity(), 100.0f);
+        silage->currentSilageMap = nullptr; // each dump its own pile
+    }
+    auto tpl = Resources::Load<Template>("templates/Trator_Carregador");
+    GameObject* tractor = Instantiate(*tpl, {0.0f, 0.0f, -10.0f}, Quaternion::identity());
+    tractor->GetComponent<Rigidbody>()->isKinematic = true;
+    tractor->GetComponent<SimpleVehicleController>()->isActive = true;
+    auto* loader = tractor->GetComponentInChildren<FrontLoader>();
+    f.h.Step();
+    loader->frontPart.currentAngle = 60.0f;
+    FrontLoader::HandlePartControl(loader->frontPart, 0.0f);
+    f.h.Step();
+    FillPlaneCollect* bucket = loader->fillPlaneCollect.get();
+    const SilageManager::Pile& target = silage->silageVisual.front();
+    const Vector3 key = target.record->worldPosition;
+    tractor->transform()->SetPosition(tractor->transform()->position() + (key + Vector3{0, 0.1f, 0}) -
+                                      bucket->transform()->position());
+    for (auto _ : state)
+    {
+        bucket->seedType.seedStock = 0.0f;
+        target.record->amount = 100.0f; // the pile never runs out
+        bucket->lastHeightCheckTime = bucket->lastCheckTime = bucket->lastDrainTime = -1e9;
+        f.h.Step();
+    }
+    state.counters["kgPerFrame"] = bucket->Fill();
+}
+BENCHMARK(BM_LoaderScoopFrame)->Arg(4)->Arg(400)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

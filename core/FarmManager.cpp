@@ -239,8 +239,9 @@ void FarmManager::StartNewMap()
     SaveHooks& hooks = SaveHooks::Get();
     if (!gameData.silageMaps)
         gameData.silageMaps = std::make_shared<SilageDictionary>();
+    // The scene's own piles show from the start, as they will after the first reload.
     if (hooks.adoptSilageMaps)
-        hooks.adoptSilageMaps(gameData.silageMaps, false);
+        hooks.adoptSilageMaps(gameData.silageMaps, true);
     // The farmer starts with the scene's player record (the rifle, the wallet); he stays where the scene put him.
     if (gameData.playerData)
         if (engine::GameObject* player = playerController.get())

@@ -32,6 +32,10 @@ inline constexpr TransferRule TrailerToSilo{0.0f, false};
 inline constexpr TransferRule ForageHarvesterToTrailer{0.0f, false};
 /// A platform harvester's spout pouring into a trailer: any other product refuses, whatever its letter case.
 inline constexpr TransferRule PlatformHarvesterToTrailer{0.0f, true};
+/// A front loader's bucket scooping a silage pile.
+inline constexpr TransferRule SilagePileToLoaderBucket{0.0f, false};
+/// A front loader's bucket pouring into the trailer below it.
+inline constexpr TransferRule LoaderBucketToTrailer{0.0f, false};
 } // namespace TransferRoutes
 
 enum class TransferStatus

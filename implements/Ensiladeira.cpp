@@ -9,7 +9,6 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/text/Format.h"
 #include "engine/ui/Toast.h"
 #include "implements/FixedImplementsQuorvane.h"
 #include "implements/Folding.h"
@@ -184,12 +183,7 @@ void Ensiladeira::Chop()
     if (r.status == TransferStatus::OtherProduct)
     {
         if (!refusedShown_)
-            if (const TrailerImplementStats* stats = trailer->Stats())
-                Toast::Show(
-                    Format("<color=red>Esse Trailler j\xC3\xA1 possui {0}KG de {1}. N\xC3\xA3o pode abastecer um "
-                           "produto diferente.</color>",
-                           stats->seedType->seedStock, ProductName(*stats->seedType)),
-                    5.0f);
+            trailer->ShowOtherProductRefusal();
         refusedShown_ = true;
     }
     else

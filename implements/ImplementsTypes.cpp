@@ -7,6 +7,7 @@
 #include "implements/DeployMechanism.h"
 #include "implements/Ensiladeira.h"
 #include "implements/FixedImplementsQuorvane.h"
+#include "implements/FrontLoader.h"
 #include "implements/Harvest.h"
 #include "implements/HitchModule.h"
 #include "implements/HitchPoints.h"
@@ -66,4 +67,8 @@ void RegisterImplementsTypes()
         if (MapManager* m = MapManager::Instance.get())
             m->WriteItemsAndPlants();
     };
+    // the front loader
+    engine::RegisterType<FrontLoader>();
+    engine::RegisterType<FillPlaneCollect>();
+    engine::RegisterType<FrontalHook>();
 }

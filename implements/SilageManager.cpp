@@ -321,7 +321,8 @@ void SilageManager::CoverSilage(bool state)
 Renderer* SilageManager::GetRendererAtPosition(Vector3 pos) const
 {
     for (const Pile& p : silageVisual)
-        if (Renderer* r = p.visual.get(); r && Vector3::Distance(r->transform()->position(), pos) <= kSameSpot)
+        if (Renderer* r = p.visual.get(); r && r->gameObject()->activeInHierarchy() &&
+                                          Vector3::Distance(r->transform()->position(), pos) <= kSameSpot)
             return r;
     return nullptr;
 }

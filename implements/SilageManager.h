@@ -66,7 +66,7 @@ class SilageManager : public engine::Behaviour
     /// The interface button: covers every pile, or uncovers them.
     void CoverSilageMenuToggle();
     void CoverSilage(bool state);
-    /// The first pile object within 0.1 m of pos; null when none.
+    /// The first shown pile object within 0.1 m of pos; null when none.
     engine::Renderer* GetRendererAtPosition(engine::Vector3 pos) const;
     /// The record of a pile object; null when it is none of the piles.
     std::shared_ptr<SilageMap> RecordOf(const engine::Renderer* pile) const;

@@ -75,6 +75,16 @@ SeedType* Trailler_Quorvane::Load() const
 
 bool Trailler_Quorvane::IsContainer() const { return useTrailer && RayDropPoint && Load(); }
 
+void Trailler_Quorvane::ShowOtherProductRefusal() const
+{
+    if (const SeedType* load = Load())
+        Toast::Show(
+            Format("<color=red>Esse Trailler j\xC3\xA1 possui {0}KG de {1}. N\xC3\xA3o pode abastecer um produto "
+                   "diferente.</color>",
+                   load->seedStock, ProductName(*load)),
+            5.0f);
+}
+
 void Trailler_Quorvane::SetStream(float weight)
 {
     if (SkinnedMeshRenderer* stream = dropFillPlane.get())

@@ -71,6 +71,8 @@ class Trailler_Quorvane : public engine::Behaviour, public IHitchConnectable
     void LoadAtStart();
     /// Takes product and gives it: a container with a drop point.
     bool IsContainer() const;
+    /// The red toast of a trailer that refuses another product, with what it holds.
+    void ShowOtherProductRefusal() const;
     TrailerImplementStats* Stats() const;
     /// The reais a running sale has reached so far.
     float SaleTotal() const { return saleTotal_; }

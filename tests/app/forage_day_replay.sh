@@ -30,7 +30,9 @@ for p in piles:
 amounts = sorted(p["amount"] for p in piles)
 if any(a != 100 for a in amounts[1:]):
     sys.exit("%s: pile amounts %s, not full piles and one rest" % (when, amounts))
-machines = {t["prefabName"]: t for t in game["traillersLoad"]}
+machines = {}
+for t in game["traillersLoad"]:  # the first of a kind: the loader's forage trailer by the bunker comes later
+    machines.setdefault(t["prefabName"], t)
 wagon, chopper = machines.get("Carreta_Forragem"), machines.get("Ensiladeira")
 if not wagon or not chopper:
     sys.exit("%s: the forage trailer or the harvester is missing from the save" % when)

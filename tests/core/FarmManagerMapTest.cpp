@@ -91,20 +91,22 @@ TEST_F(FarmManagerMapTest, FirstStartSavesOverFramesAtMultiplier12)
     EXPECT_EQ(doc["GameData"]["weatherStats"]["timeMultiplier"], 12);
     ASSERT_NE(WeatherManager::Instance.get(), nullptr);
     EXPECT_EQ(WeatherManager::Instance->timeMultiplier, 12.0f);
-    // The default tractors, the motorcycle, the pickup and the platform harvester come from their templates;
-    // templates later work brings are logged and skipped, and their records stay for when they exist.
-    ASSERT_EQ(FarmManager::instance->vehicles.size(), 5u);
+    // The default tractors, the motorcycle, the pickup, the platform harvester and the loader tractor come from
+    // their templates; templates later work brings are logged and skipped, and their records stay for when they
+    // exist.
+    ASSERT_EQ(FarmManager::instance->vehicles.size(), 6u);
     for (const auto& v : FarmManager::instance->vehicles)
         EXPECT_TRUE(v);
     // The grain trailer, the planter, the modded trailer and planter, the harvester's platform and the potato
-    // trailer, the forage harvester and its trailer.
-    ASSERT_EQ(FarmManager::instance->trailerImplementStats.size(), 8u);
+    // trailer, the forage harvester and its trailer, and the forage trailer by the silage bunker.
+    ASSERT_EQ(FarmManager::instance->trailerImplementStats.size(), 9u);
     EXPECT_TRUE(FarmManager::instance->trailerImplementStats[0]) << "the grain trailer";
     EXPECT_TRUE(FarmManager::instance->trailerImplementStats[2]) << "the modded trailer";
     EXPECT_TRUE(FarmManager::instance->trailerImplementStats[6]) << "the forage harvester";
     EXPECT_TRUE(FarmManager::instance->trailerImplementStats[7]) << "the forage trailer";
-    EXPECT_EQ(doc["GameData"]["vehiclesLoad"].size(), 5u);
-    EXPECT_EQ(doc["GameData"]["traillersLoad"].size(), 8u);
+    EXPECT_TRUE(FarmManager::instance->trailerImplementStats[8]) << "the forage trailer by the bunker";
+    EXPECT_EQ(doc["GameData"]["vehiclesLoad"].size(), 6u);
+    EXPECT_EQ(doc["GameData"]["traillersLoad"].size(), 9u);
     EXPECT_EQ(doc["GameData"]["foodsLoad"].size(), 2u); // the cattle feed and the ammunition box
     EXPECT_TRUE(doc["GameData"]["vehiclesLoad"][0]["Guid"].is_string());
     EXPECT_EQ(engine::PlayerPrefs::GetString("CURRENT_MAP_NAME"), kMap);

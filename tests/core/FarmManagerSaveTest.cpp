@@ -256,7 +256,7 @@ TEST_F(FarmManagerSaveTest, NewMapSpawnsDefaultsOnePerFrameUnderTheirRecordsIden
 
     h.Step(); // start: no file, the first save begins and spawns the first tractor
     EXPECT_EQ(Calls()[0], "loadCulture");
-    EXPECT_EQ(CountCalls("silage"), 1);
+    EXPECT_EQ(CountCalls("silage:visuals"), 1) << "the scene's piles are shown on a new map";
     EXPECT_EQ(CountCalls("rowCrop:Implementos - <color=green> RowCrop: Desligado"), 0); // labels keep scene text
     EXPECT_EQ(fm.vehicles.size(), 1u);
     h.Step();

@@ -29,6 +29,8 @@ const std::vector<Route>& Routes()
         {"trailer -> silo entry", TransferRoutes::TrailerToSilo, 100000.0f, 16.0f},
         {"forage harvester -> trailer", TransferRoutes::ForageHarvesterToTrailer, 5000.0f, 4.0f},
         {"platform harvester -> trailer", TransferRoutes::PlatformHarvesterToTrailer, 5000.0f, 4.0f},
+        {"silage pile -> loader bucket", TransferRoutes::SilagePileToLoaderBucket, 100.0f, 20.0f},
+        {"loader bucket -> trailer", TransferRoutes::LoaderBucketToTrailer, 5000.0f, 1.0f},
     };
     return routes;
 }

@@ -54,10 +54,18 @@ TEST(ForageDayTest, ChopsCornIntoTheTrailerBesideItAndTipsItAsPilesInTheBunker)
     VehicleStats* tractor = MapSession::Vehicle("Trator_4x2");
     Ensiladeira* harvester = FindObjectOfType<Ensiladeira>();
     Trailler_Quorvane* trailer = nullptr;
+    // The forage trailer by the corn field (another stands by the silage bunker).
+    auto away = [&](const Trailler_Quorvane* t)
+    { return Vector3::Distance(t->transform()->position(), harvester->transform()->position()); };
     for (Trailler_Quorvane* t : FindObjectsOfType<Trailler_Quorvane>())
-        if (t->gameObject()->name().rfind("Carreta_Forragem", 0) == 0)
+        if (t->gameObject()->name().rfind("Carreta_Forragem", 0) == 0 && (!trailer || away(t) < away(trailer)))
             trailer = t;
     ASSERT_TRUE(tractor && harvester && trailer);
+    // The bunker's own piles, there from the start.
+    const std::size_t startPiles = SilageManager::Instance->silageMaps->size();
+    float startKg = 0.0f;
+    for (const auto& [at, pile] : *SilageManager::Instance->silageMaps)
+        startKg += pile->amount;
     VehiclesChanger* registry = VehiclesChanger::Instance.get();
     HitchModule* hitch = tractor->GetComponentInChildren<HitchModule>(true);
     SimpleVehicleController* car = tractor->vehicle.get();
@@ -198,8 +206,9 @@ TEST(ForageDayTest, ChopsCornIntoTheTrailerBesideItAndTipsItAsPilesInTheBunker)
         EXPECT_GT(at.y, 0.02f);
         laid += pile->amount;
     }
-    EXPECT_EQ(silage->silageMaps->size(), static_cast<std::size_t>(std::ceil(chopped / silage->fixedAmount)));
-    EXPECT_FLOAT_EQ(laid, chopped) << "every kilogram chopped lies in the bunker";
+    EXPECT_EQ(silage->silageMaps->size(),
+              startPiles + static_cast<std::size_t>(std::ceil(chopped / silage->fixedAmount)));
+    EXPECT_FLOAT_EQ(laid - startKg, chopped) << "every kilogram chopped lies in the bunker";
 
     s.input().StopRecording();
     std::printf("forage day: %d frames, %zu piles\n", s.frames(), silage->silageMaps->size());

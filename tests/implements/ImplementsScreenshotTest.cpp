@@ -25,7 +25,8 @@ TEST(ImplementsScreenshot, TheTractorCarriesThePloughBesideTheRedGrainTrailer)
     h.Step();
     FarmManager& fm = *FarmManager::instance;
     ASSERT_GE(h.StepUntil([&] { return !fm.isSaving; }), 0);
-    ASSERT_EQ(fm.vehicles.size(), 5u);          // the two tractors, the motorcycle, the pickup, the platform harvester
+    ASSERT_EQ(fm.vehicles.size(),
+              6u); // the two tractors, the motorcycle, the pickup, the platform harvester, the loader
     GameObject* tractor = fm.vehicles[1].get(); // the 4x4
     ASSERT_NE(tractor, nullptr);
     auto* plough = FindObjectOfType<FixedImplementsQuorvane>();

@@ -31,6 +31,9 @@ TEST(SilageScreenshot, PilesOfEveryStageLieOnTheBunkerFloorAndItsButtonCoversThe
     GameObject* bunker = GameObject::Find("Silo Trincheira");
     ASSERT_NE(bunker, nullptr);
     const Vector3 floor = bunker->transform()->position();
+    // The bunker's own piles make room for the four stages.
+    while (!silage->silageVisual.empty())
+        ASSERT_GT(silage->TakeSilageAmount(silage->silageVisual.front().visual.get(), 1000.0f), 0.0f);
 
     // Four forage drops along the bunker, 1.5 m over its floor, as a trailer leaves them.
     const float rows[] = {-6.0f, -2.0f, 2.0f, 6.0f};

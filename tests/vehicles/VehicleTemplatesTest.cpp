@@ -67,7 +67,7 @@ TEST_F(VehicleTemplatesTest, EveryCatalogueVehicleHasItsDrivingParts)
             EXPECT_TRUE(car->transform()->Find("Lights")) << name;
         }
     }
-    EXPECT_EQ(vehicles, 5); // two tractors, the pickup, the combine and the platform harvester
+    EXPECT_EQ(vehicles, 6); // two tractors, the pickup, the combine, the platform harvester and the loader tractor
     Seconds(1.0f);
     // Two tractors of different power, one of them four-wheel drive.
     auto tractor = [&](const char* name)
