@@ -29,8 +29,11 @@ TEST(ForageHarvesterScreenshot, TheHarvesterChopsCornIntoTheTrailerOnTheHeadland
     ASSERT_GE(h.StepUntil([] { return FindObjectOfType<Ensiladeira>() != nullptr; }), 0);
     Ensiladeira* harvester = FindObjectOfType<Ensiladeira>();
     Trailler_Quorvane* trailer = nullptr;
+    // The forage trailer by the corn field (another stands by the silage bunker).
+    auto away = [&](const Trailler_Quorvane* t)
+    { return Vector3::Distance(t->transform()->position(), harvester->transform()->position()); };
     for (Trailler_Quorvane* t : FindObjectsOfType<Trailler_Quorvane>())
-        if (t->gameObject()->name().rfind("Carreta_Forragem", 0) == 0)
+        if (t->gameObject()->name().rfind("Carreta_Forragem", 0) == 0 && (!trailer || away(t) < away(trailer)))
             trailer = t;
     VehicleStats* tractor = MapSession::Vehicle("Trator_4x2");
     ASSERT_TRUE(harvester && trailer && tractor);
