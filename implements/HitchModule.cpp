@@ -214,8 +214,10 @@ void HitchModule::Couple(HitchPoints& point)
     if (SimpleVehicleController* c = point.controller.get())
         HandleOnConnected(*c->gameObject());
     HandleOnConnected(*point.gameObject());
+    // Undamped: a linear damping drags against the ground at every speed (1 per second costs a 1.5 t trailer
+    // 1.5 kN per m/s), which no tractor outpulls at road speed; the joint and the tyres hold the implement.
     if (body)
-        body->drag = 1.0f;
+        body->drag = 0.0f;
     point.onAttach.Invoke();
     PassDownChain(point, point.controller.get());
 }

@@ -219,6 +219,28 @@ void PhysicsModule::SimulateWheels(float dt)
     }
     std::vector<float> shares(wheels_.size(), 0.0f);
     std::vector<char> parked(wheels_.size(), 1);
+    // A body towed or pushed through a joint by one whose wheels are driven is moving, not parked: its
+    // tyres holding their patches would brake the whole train to a crawl.
+    std::vector<Rigidbody*> moving;
+    for (std::size_t i = 0; i < wheels_.size(); ++i)
+        if (owners[i] && wheels_[i]->Driven() && std::find(moving.begin(), moving.end(), owners[i]) == moving.end())
+            moving.push_back(owners[i]);
+    for (bool grew = !moving.empty(); grew;)
+    {
+        grew = false;
+        for (Joint* j : joints_)
+        {
+            if (!j->constraint_ || !j->builtA_ || !j->builtB_)
+                continue;
+            const bool a = std::find(moving.begin(), moving.end(), j->builtA_) != moving.end();
+            const bool b = std::find(moving.begin(), moving.end(), j->builtB_) != moving.end();
+            if (a != b)
+            {
+                moving.push_back(a ? j->builtB_ : j->builtA_);
+                grew = true;
+            }
+        }
+    }
     std::vector<std::size_t> group;
     std::vector<Vector2> offsets;
     for (std::size_t i = 0; i < wheels_.size(); ++i)
@@ -248,7 +270,7 @@ void PhysicsModule::SimulateWheels(float dt)
                 offsets.emplace_back(Vector3::Dot(foot, across), Vector3::Dot(foot, along));
             }
         std::vector<float> loads = ShareWheelLoad(offsets, b->mass);
-        bool driven = std::any_of(group.begin(), group.end(), [&](std::size_t k) { return wheels_[k]->Driven(); });
+        const bool driven = std::find(moving.begin(), moving.end(), b) != moving.end();
         for (std::size_t k = 0; k < group.size(); ++k)
         {
             shares[group[k]] = loads[k];

@@ -51,48 +51,66 @@ void JointSpring::Reflect(TypeInfo<JointSpring>& type)
 
 std::vector<float> ShareWheelLoad(const std::vector<Vector2>& offsets, float mass)
 {
-    // The shares nearest to even that sum to the mass and put its centre at the origin: a least-norm
-    // correction of the even split along the three balance rows (sum, moment about each axis).
+    // The shares nearest to even that sum to the mass and put its centre at the origin: the even split
+    // corrected along the wheels' own spread (about their mean point, so the sum stays the mass).
     const std::size_t n = offsets.size();
     std::vector<float> out(n, n ? mass / static_cast<float>(n) : 0.0f);
     if (n < 2)
         return out;
-    double sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0;
+    double mx = 0, mz = 0;
     for (const Vector2& o : offsets)
     {
-        sx += o.x;
-        sz += o.y;
-        sxx += o.x * o.x;
-        szz += o.y * o.y;
-        sxz += o.x * o.y;
+        mx += o.x;
+        mz += o.y;
     }
-    double even = mass / static_cast<double>(n);
-    // A row of wheels has no moment across it: the small ridge keeps that row solvable and leaves it unused.
-    double ridge = 1e-9 * (static_cast<double>(n) + sxx + szz);
-    double m[3][4] = {{static_cast<double>(n) + ridge, sx, sz, 0.0},
-                      {sx, sxx + ridge, sxz, -even * sx},
-                      {sz, sxz, szz + ridge, -even * sz}};
-    for (int c = 0; c < 3; ++c)
+    mx /= static_cast<double>(n);
+    mz /= static_cast<double>(n);
+    double sxx = 0, szz = 0, sxz = 0;
+    for (const Vector2& o : offsets)
     {
-        int pivot = c;
-        for (int r = c + 1; r < 3; ++r)
-            if (std::fabs(m[r][c]) > std::fabs(m[pivot][c]))
-                pivot = r;
-        std::swap(m[c], m[pivot]);
-        for (int r = 0; r < 3; ++r)
-            if (r != c)
-            {
-                double f = m[r][c] / m[c][c];
-                for (int k = c; k < 4; ++k)
-                    m[r][k] -= f * m[c][k];
-            }
+        sxx += (o.x - mx) * (o.x - mx);
+        szz += (o.y - mz) * (o.y - mz);
+        sxz += (o.x - mx) * (o.y - mz);
     }
-    double l0 = m[0][3] / m[0][0], l1 = m[1][3] / m[1][1], l2 = m[2][3] / m[2][2];
+    // Wheels standing on one line (a single axle, a row) take no moment about it: that is left to the stand
+    // or the hitch. Nearly on one line counts too, or the few millimetres a rocking axle moves its feet
+    // would throw the whole weight from one tyre to the other.
+    constexpr double kMinSpread = 0.1 * 0.1; // m², the variance of the feet along a direction
+    const double half = 0.5 * (sxx + szz);
+    const double dev = std::sqrt(0.25 * (sxx - szz) * (sxx - szz) + sxz * sxz);
+    const double eig[2] = {half + dev, half - dev};
+    double dir[2][2];
+    if (std::fabs(sxz) > 1e-12)
+        for (int k = 0; k < 2; ++k)
+        {
+            double ex = eig[k] - szz, ez = sxz;
+            double len = std::sqrt(ex * ex + ez * ez);
+            dir[k][0] = ex / len;
+            dir[k][1] = ez / len;
+        }
+    else
+    {
+        const bool xFirst = sxx >= szz;
+        dir[0][0] = xFirst ? 1.0 : 0.0;
+        dir[0][1] = xFirst ? 0.0 : 1.0;
+        dir[1][0] = -dir[0][1];
+        dir[1][1] = dir[0][0];
+    }
+    // The correction along each direction the wheels spread out in moves the balance point to the centre.
+    double gx = 0, gz = 0;
+    for (int k = 0; k < 2; ++k)
+        if (eig[k] > kMinSpread * static_cast<double>(n))
+        {
+            double along = -(mx * dir[k][0] + mz * dir[k][1]) * mass / eig[k];
+            gx += along * dir[k][0];
+            gz += along * dir[k][1];
+        }
+    const double even = mass / static_cast<double>(n);
     // A centre of mass outside the wheels cannot be balanced: the far wheels carry nothing.
     double sum = 0;
     for (std::size_t i = 0; i < n; ++i)
     {
-        double w = std::max(0.0, even + l0 + l1 * offsets[i].x + l2 * offsets[i].y);
+        double w = std::max(0.0, even + gx * (offsets[i].x - mx) + gz * (offsets[i].y - mz));
         out[i] = static_cast<float>(w);
         sum += w;
     }

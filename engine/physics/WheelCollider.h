@@ -41,7 +41,8 @@ struct WheelHit
 
 /// Static loads of wheels at offsets from the body's centre of mass (in the body's ground plane, x and z):
 /// shares of mass that sum to it and balance the body about its centre (the lever rule), as even as the
-/// balance allows and none below zero.
+/// balance allows and none below zero. Wheels on (nearly) one line, like a single axle, balance nothing
+/// about that line.
 std::vector<float> ShareWheelLoad(const std::vector<Vector2>& offsets, float mass);
 
 /// A slip-based wheel: casts down the object's -up axis from its position for the suspension, spins under
@@ -88,8 +89,8 @@ class WheelCollider : public Component
   private:
     friend class PhysicsModule;
     friend struct detail::Access;
-    /// Casts, computes and applies this step's forces (before the world step). parked: no wheel of the body
-    /// is driven.
+    /// Casts, computes and applies this step's forces (before the world step). parked: no wheel of the body,
+    /// nor of a body jointed to it, is driven.
     void Simulate(PhysicsModule& module, float dt, float sprungMass, bool parked);
     /// Motor torque beyond what the brake holds.
     bool Driven() const;

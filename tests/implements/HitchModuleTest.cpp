@@ -62,12 +62,12 @@ TEST_F(HitchModuleTest, EachTypeCouplesWithinItsReachAndTheSamePressUncouplesIt)
         case T::ConfigJoint:
             EXPECT_TRUE(module->joint->gameObject()->activeSelf());
             EXPECT_EQ(module->joint->connectedBody.get(), implementBody);
-            EXPECT_EQ(implementBody->drag, 1.0f);
+            EXPECT_EQ(implementBody->drag, 0.0f) << "a towed body is not damped";
             break;
         case T::Fixed:
             EXPECT_EQ(point->GetComponents<FixedJoint>().size(), 1u);
             EXPECT_FALSE(implementBody->isKinematic);
-            EXPECT_EQ(implementBody->drag, 1.0f);
+            EXPECT_EQ(implementBody->drag, 0.0f) << "a towed body is not damped";
             break;
         case T::Parent:
             EXPECT_EQ(point->GetComponent<Rigidbody>(), nullptr);

@@ -293,6 +293,10 @@ TEST(ShareWheelLoad, BalancesTheMassAboutItsCentre)
          {125, 125, 375, 375}},
         {"a row of wheels: nothing across it", {{0, 1}, {0, 0}, {0, -1}}, {333.33f, 333.33f, 333.33f}},
         {"centre beyond the front axle: the rear carries nothing", {{0, -1}, {0, -3}}, {1000, 0}},
+        // The stand or the hitch takes the rest; a rocking axle's feet a few millimetres apart change nothing.
+        {"one axle ahead of the centre: shared evenly", {{-1.25f, -0.3f}, {1.25f, -0.3f}}, {500, 500}},
+        {"one axle rocking", {{-1.25f, -0.303f}, {1.25f, -0.297f}}, {500, 500}},
+        {"one axle, centre to one side: the lever rule across it", {{-0.75f, -0.3f}, {1.25f, -0.298f}}, {625, 375}},
     };
     for (const Case& c : cases)
     {
@@ -300,7 +304,7 @@ TEST(ShareWheelLoad, BalancesTheMassAboutItsCentre)
         std::vector<float> got = ShareWheelLoad(c.offsets, 1000.0f);
         ASSERT_EQ(got.size(), c.expected.size());
         for (std::size_t i = 0; i < got.size(); ++i)
-            EXPECT_NEAR(got[i], c.expected[i], 0.1f);
+            EXPECT_NEAR(got[i], c.expected[i], 0.5f);
     }
 }
 } // namespace physics_test

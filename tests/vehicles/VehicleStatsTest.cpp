@@ -44,9 +44,9 @@ TEST_F(VehicleStatsTest, IdlingBurnsTheIdleShareAndAParkedVehicleBurnsNothing)
     EXPECT_FLOAT_EQ(fuel->amount, 50.0f);
     fuel->amount = 1.0f; // fine float steps: a frame's use at idle is below one step of 50
     Enter(car);
-    Seconds(36.0f); // 1 % of an hour at 180 / 10 x 0.55 x 0.1 = 0.99 l/h
-    EXPECT_NEAR(fuel->amount, 1.0f - 0.0099f, 0.0002f);
-    EXPECT_NEAR(fuel->consumptionPerHour, 0.99f, 1e-4f);
+    Seconds(36.0f); // 1 % of an hour at 300 / 10 x 0.55 x 0.1 = 1.65 l/h
+    EXPECT_NEAR(fuel->amount, 1.0f - 0.0165f, 0.0002f);
+    EXPECT_NEAR(fuel->consumptionPerHour, 1.65f, 1e-4f);
     EXPECT_LT(oil->amount, 1.0f);
 }
 
