@@ -321,7 +321,7 @@ TEST(MainRoadTest, SowsWaitsForTheCropBuysTheCombineAndHarvestsTheStrip)
     s.Tap(KeyCode::E);
     ASSERT_FALSE(registry->playerInsideVehicle);
     // Out on the left, round the yard pump, beside the drawbar.
-    ASSERT_TRUE(s.WalkTo(tb->TransformPoint({-3.2f, 0.0f, -0.2f})));
+    ASSERT_TRUE(s.WalkTo(tb->TransformPoint({-2.8f, 0.0f, -0.2f})));
     ASSERT_TRUE(s.WalkTo(tb->TransformPoint({-1.5f, 0.0f, -1.5f})));
     ASSERT_TRUE(s.LookAt(tb->position()));
     s.Tap(KeyCode::F);
@@ -332,7 +332,7 @@ TEST(MainRoadTest, SowsWaitsForTheCropBuysTheCombineAndHarvestsTheStrip)
     // from the west alongside the trailer, its spout over the trailer's bed.
     const Vector3 bed = tb->TransformPoint({0.0f, 0.0f, -3.7f});
     const Vector3 alongside = bed + Vector3{axis.z, 0.0f, -axis.x} * 5.0f - axis * 0.6f;
-    ASSERT_TRUE(s.WalkTo(tb->TransformPoint({-3.2f, 0.0f, -0.2f})));
+    ASSERT_TRUE(s.WalkTo(tb->TransformPoint({-2.8f, 0.0f, -0.2f})));
     ASSERT_TRUE(s.WalkTo(tb->TransformPoint({-2.5f, 0.0f, -7.5f}), true));
     ASSERT_TRUE(s.WalkTo(tb->TransformPoint({2.5f, 0.0f, -8.0f}), true));
     door = combine->enterExitPoints[0]->position();

@@ -51,8 +51,8 @@ class TowingTest : public VehicleFixture
         module = tractor->GetComponentInChildren<HitchModule>(true);
         Seconds(1.0f);
         auto tpl = Resources::Load<Template>("templates/Carreta_Graos");
-        const Vector3 at = module->hitchJointPos->position() - tractor->transform()->forward() * 0.3f +
-                           Vector3(0, 0.05f, 0);
+        const Vector3 at =
+            module->hitchJointPos->position() - tractor->transform()->forward() * 0.3f + Vector3(0, 0.05f, 0);
         trailer = Instantiate(*tpl, at, tractor->transform()->rotation())->GetComponent<HitchPoints>();
         ASSERT_TRUE(Until([&] { return module->InRange(); }, 5.0f));
         module->AutoAttachDetach();
@@ -86,6 +86,14 @@ class TowingTest : public VehicleFixture
         return done();
     }
     float Z() const { return tractor->transform()->position().z; }
+    /// Throttle off and both machines gone, for the next row.
+    void Clear()
+    {
+        Key(KeyCode::W, false);
+        Destroy(trailer->gameObject());
+        Destroy(tractor->gameObject());
+        Steps(1);
+    }
 
     SimpleVehicleController* tractor = nullptr;
     HitchModule* module = nullptr;
@@ -123,10 +131,7 @@ TEST_F(TowingTest, TheLoadedPairReachesAndHoldsRoadSpeedOnTheLevel)
         EXPECT_TRUE(Until([&] { return tractor->currentSpeed > 36.0f; }, 60.0f)) << tractor->currentSpeed;
         EXPECT_LT(Vector3::Distance(trailer->transform()->position(), module->hitchJointPos->position()), 0.1f)
             << "still on the pin";
-        Key(KeyCode::W, false);
-        Destroy(trailer->gameObject());
-        Destroy(tractor->gameObject());
-        Steps(1);
+        Clear();
     }
 }
 
@@ -172,10 +177,7 @@ TEST_F(TowingTest, TheLoadedPairClimbsTheRoadGradeAndStartsAgainOnIt)
         // The soft start lets it roll back a few metres before the drive takes it; it never runs away.
         EXPECT_GT(lowest, stoppedAt - 10.0f);
         EXPECT_LT(Vector3::Angle(trailer->transform()->up(), Vector3::up()), 10.0f) << "the trailer upright";
-        Key(KeyCode::W, false);
-        Destroy(trailer->gameObject());
-        Destroy(tractor->gameObject());
-        Steps(1);
+        Clear();
     }
 }
 
