@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace physics_test
@@ -73,6 +74,33 @@ TEST_F(WheelColliderTest, SpeedsUpUnderTorqueToTheSpeedItsDragAllows)
     EXPECT_GT(rim, Speed());
     EXPECT_LT(rim, Speed() * 1.06f);
     EXPECT_NEAR(std::fabs(body->transform()->position().x), 0.0f, 0.2f);
+}
+
+TEST_F(WheelColliderTest, ATrailerTowedThroughAJointRollsWithTheCar)
+{
+    // A 500 kg single-axle trailer on a ball joint behind the car: nothing drives its wheels, yet they must
+    // roll, not hold their patches like a parked vehicle's, or they brake the pair to a crawl.
+    Rigidbody* trailer = DynamicBox("Trailer", {0, 1.0f, -3.9f}, {1.6f, 0.6f, 3.0f}, 500.0f);
+    for (float x : {-0.8f, 0.8f})
+    {
+        GameObject* g = GameObject::Create("Wheel", trailer->transform());
+        g->transform()->SetLocalPosition({x, 0, -0.6f});
+        auto* w = g->AddComponent<WheelCollider>();
+        w->radius = 0.4f;
+        w->suspensionDistance = 0.3f;
+    }
+    auto* joint = trailer->gameObject()->AddComponent<ConfigurableJoint>();
+    joint->connectedBody = body;
+    joint->autoConfigureConnectedAnchor = false;
+    joint->anchor = {0, 0, 1.8f};
+    joint->connectedAnchor = {0, 0, -2.1f};
+    joint->xMotion = joint->yMotion = joint->zMotion = ConfigurableJointMotion::Locked;
+    Seconds(2.0f);
+    // Four wheels push 4 x 100 / 0.4 N: about 0.65 m/s^2 for the pair, against a tyre's grip of thousands.
+    Torque(100.0f);
+    Seconds(5.0f);
+    EXPECT_GT(Speed(), 2.5f);
+    EXPECT_NEAR(Vector3::Dot(trailer->velocity(), body->transform()->forward()), Speed(), 0.2f);
 }
 
 TEST_F(WheelColliderTest, BrakesToRestWithoutTurningTheWheelsBack)
