@@ -210,6 +210,8 @@ void PhysicsModule::FixedStep(float dt)
 
 void PhysicsModule::SimulateWheels(float dt)
 {
+    // The most of a bounce, roll or pitch the dampers may take out in one step.
+    constexpr float kMostPerStep = 0.7f;
     // Each body's weight is shared among its enabled wheels by where they sit around its centre of mass.
     std::vector<Rigidbody*> owners;
     for (WheelCollider* w : wheels_)
@@ -219,6 +221,7 @@ void PhysicsModule::SimulateWheels(float dt)
     }
     std::vector<float> shares(wheels_.size(), 0.0f);
     std::vector<char> parked(wheels_.size(), 1);
+    std::vector<float> damperEase(wheels_.size(), 1.0f);
     // A body towed or pushed through a joint by one whose wheels are driven is moving, not parked: its
     // tyres holding their patches would brake the whole train to a crawl.
     std::vector<Rigidbody*> moving;
@@ -271,15 +274,32 @@ void PhysicsModule::SimulateWheels(float dt)
             }
         std::vector<float> loads = ShareWheelLoad(offsets, b->mass);
         const bool driven = std::find(moving.begin(), moving.end(), b) != moving.end();
+        // The dampers act on the body's bounce, roll and pitch together; where they would more than stop one
+        // of those within a step (a narrow hull rolls easily), each step overshoots the last and the body
+        // rocks from one side's tyres to the other's. All of them are eased down so none does.
+        const btMatrix3x3& invInertia = body.getInvInertiaTensorWorld();
+        float bounce = 0.0f, roll = 0.0f, pitch = 0.0f;
+        for (std::size_t k : group)
+        {
+            const float c = std::max(0.0f, wheels_[k]->suspensionSpring.damper);
+            const Vector3 lever = Vector3::Cross(wheels_[k]->FootPoint() - com, down * -1.0f);
+            bounce += c;
+            roll += c * Vector3::Dot(lever, along) * Vector3::Dot(lever, along);
+            pitch += c * Vector3::Dot(lever, across) * Vector3::Dot(lever, across);
+        }
+        auto turnOf = [&](const Vector3& axis) { return bt::ToBt(axis).dot(invInertia * bt::ToBt(axis)); };
+        const float worst = dt * std::max({bounce * body.getInvMass(), roll * turnOf(along), pitch * turnOf(across)});
+        const float ease = worst > kMostPerStep ? kMostPerStep / worst : 1.0f;
         for (std::size_t k = 0; k < group.size(); ++k)
         {
             shares[group[k]] = loads[k];
             parked[group[k]] = !driven;
+            damperEase[group[k]] = ease;
         }
     }
     std::vector<WheelCollider*> wheels(wheels_);
     for (std::size_t i = 0; i < wheels.size(); ++i)
-        wheels[i]->Simulate(*this, dt, shares[i], parked[i] != 0);
+        wheels[i]->Simulate(*this, dt, shares[i], parked[i] != 0, damperEase[i]);
 }
 
 void PhysicsModule::ApplyDamping(float dt)

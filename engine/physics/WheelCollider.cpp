@@ -203,7 +203,7 @@ void WheelCollider::ClearContact()
 
 bool WheelCollider::Driven() const { return std::fabs(motorTorque) > std::max(0.0f, brakeTorque); }
 
-void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass, bool parked)
+void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass, bool parked, float damperEase)
 {
     Rigidbody* rb = isActiveAndEnabled() ? GetComponentInParent<Rigidbody>() : nullptr;
     body_ = rb;
@@ -276,8 +276,8 @@ void WheelCollider::Simulate(PhysicsModule& module, float dt, float sprungMass, 
     float g = gravity.magnitude();
     float compressionRate = -Vector3::Dot(vHard, up);
     float rest = Mathf::Clamp01(suspensionSpring.targetPosition) * travel;
-    float load =
-        sprungMass * g + suspensionSpring.spring * (compression_ - rest) + suspensionSpring.damper * compressionRate;
+    float load = sprungMass * g + suspensionSpring.spring * (compression_ - rest) +
+                 suspensionSpring.damper * damperEase * compressionRate;
     load = std::max(0.0f, load);
 
     // Contact frame.

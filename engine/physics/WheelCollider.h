@@ -90,8 +90,8 @@ class WheelCollider : public Component
     friend class PhysicsModule;
     friend struct detail::Access;
     /// Casts, computes and applies this step's forces (before the world step). parked: no wheel of the body,
-    /// nor of a body jointed to it, is driven.
-    void Simulate(PhysicsModule& module, float dt, float sprungMass, bool parked);
+    /// nor of a body jointed to it, is driven. damperEase: the share of the damper the body's step bears.
+    void Simulate(PhysicsModule& module, float dt, float sprungMass, bool parked, float damperEase);
     /// Motor torque beyond what the brake holds.
     bool Driven() const;
     void ClearContact();

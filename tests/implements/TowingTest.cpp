@@ -202,6 +202,38 @@ TEST_F(TowingTest, TheTractorAloneKeepsItsGearCapsAndClimbs)
     EXPECT_TRUE(Until([&] { return Z() > RampTopZ() + 10.0f; }, 60.0f)) << "and climbs the grade in H4, at z " << Z();
 }
 
+TEST_F(TowingTest, TheDrivenTractorStandsAndDrivesOnAllFourTyres)
+{
+    // Its body is the narrow hull alone, which turns about its length far more easily than the wheels' track
+    // holds it: at the fixed step the suspension's dampers once rocked it from one side's tyres to the
+    // other's, each side in turn carrying nothing and its drive wheel spinning free.
+    HillRoad();
+    tractor = Spawn("Trator_4x2", {0, 0.3f, -650.0f});
+    ASSERT_NE(tractor, nullptr);
+    Seconds(1.0f);
+    DriveIn(2);
+    auto lightestShare = [&]
+    {
+        float lightest = 1e9f;
+        for (int i = 0; i < 50; ++i)
+        {
+            Steps(1);
+            for (const Wheel& w : tractor->wheels)
+            {
+                WheelHit hit;
+                if (!w.collider->GetGroundHit(hit))
+                    return 0.0f;
+                lightest = std::min(lightest, hit.force / (w.collider->sprungMass() * 9.81f));
+            }
+        }
+        return lightest;
+    };
+    EXPECT_GT(lightestShare(), 0.6f) << "standing, engine running";
+    Key(KeyCode::W, true);
+    ASSERT_TRUE(Until([&] { return tractor->currentSpeed > 18.0f; }, 60.0f));
+    EXPECT_GT(lightestShare(), 0.6f) << "at 18 km/h and more";
+}
+
 TEST_F(TowingTest, TheTrailerLeftOnItsStandSettlesWhereItWasPut)
 {
     Ground();

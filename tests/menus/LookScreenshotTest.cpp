@@ -121,9 +121,9 @@ TEST_F(LookScreenshotTest, TracksAndRutsLieAcrossTrampledGrass)
     std::vector<Camera*> cameras = Camera::allCameras();
     for (Camera* c : cameras)
         c->SetEnabled(false);
-    // The high range's first gear (15 km/h): the tyres come out of the mud fast enough to carry it a few
+    // The high range's second gear (20 km/h): the tyres come out of the mud fast enough to carry it a few
     // metres onto the grass before their next ground reading sheds it, and a hard stop there skids.
-    for (KeyCode key : {KeyCode::Alpha1})
+    for (KeyCode key : {KeyCode::Alpha1, KeyCode::Alpha5})
     {
         input->InjectKey(key, true);
         h.Step(1);
