@@ -288,7 +288,6 @@ TEST(MainRoadTest, SowsWaitsForTheCropBuysTheCombineAndHarvestsTheStrip)
     ASSERT_NE(trailerObject, nullptr);
     Trailler_Quorvane* trailer = trailerObject->GetComponent<Trailler_Quorvane>();
     Transform* tb = trailer->transform();
-    const Vector3 hitchEye = tb->position();
     Vector3 axis = tb->forward();
     axis.y = 0.0f;
     axis = axis.normalized();
@@ -301,31 +300,10 @@ TEST(MainRoadTest, SowsWaitsForTheCropBuysTheCombineAndHarvestsTheStrip)
     ASSERT_TRUE(s.WalkTo(door + out.normalized() * 2.5f, true, 60));
     ASSERT_TRUE(s.GetIn(*small));
     s.Wait(1.2f);
-    SimpleVehicleController* car2 = small->vehicle.get();
     Transform* body2 = small->transform();
-    HitchModule* smallHitch = small->GetComponentInChildren<HitchModule>(true);
     ASSERT_TRUE(s.Follow(
         body2, {8, 0, 2}, {1, 0, 0}, false, [&] { return body2->position().x > 30.0f; }, 60));
-    ASSERT_TRUE(s.Follow(
-        body2, hitchEye + axis * 20.0f, axis, false,
-        [&] { return Vector3::Dot(body2->position() - hitchEye, axis) > 30.0f; }, 60));
-    ASSERT_TRUE(s.Stop(car2));
-    for (int i = 0; i < 8 && !car2->isReverse; ++i)
-        s.Tap(KeyCode::Alpha4);
-    ASSERT_TRUE(car2->isReverse);
-    ASSERT_TRUE(s.Follow(
-        body2, hitchEye + axis * 40.0f, axis * -1.0f, true,
-        [&] { return smallHitch->hitchPoint.get() == trailerObject->GetComponent<HitchPoints>(); }, 60))
-        << "the tractor backs up to the trailer's eye";
-    ASSERT_TRUE(s.Stop(car2));
-    s.Tap(KeyCode::E);
-    ASSERT_FALSE(registry->playerInsideVehicle);
-    // Out on the left, round the yard pump, beside the drawbar.
-    ASSERT_TRUE(s.WalkTo(tb->TransformPoint({-2.8f, 0.0f, -0.2f})));
-    ASSERT_TRUE(s.WalkTo(tb->TransformPoint({-1.5f, 0.0f, -1.5f})));
-    ASSERT_TRUE(s.LookAt(tb->position()));
-    s.Tap(KeyCode::F);
-    ASSERT_TRUE(s.Until([&] { return trailer->controller.get() == car2; }, 10.0f)) << "the trailer is coupled";
+    ASSERT_TRUE(s.BackOntoAndCouple(*small, *trailer)) << "the tractor backs up to the trailer's eye, coupled";
     std::printf("main road: trailer coupled at frame %d\n", s.frames());
 
     // Back to the combine on the field; it backs off the strip's end, comes round south of the farm and in

@@ -8,6 +8,8 @@
 #include "implements/FixedImplementsQuorvane.h"
 #include "implements/HitchModule.h"
 #include "implements/HitchPoints.h"
+#include "implements/SiloDeploy.h"
+#include "implements/SiloManager.h"
 #include "implements/TrailerImplementStats.h"
 #include "implements/Trailler_Quorvane.h"
 #include "tests/vehicles/VehicleFixture.h"
@@ -246,5 +248,45 @@ TEST_F(ImplementTemplatesTest, TheModdedTrailerCouplesTrailsAndTakesOnlyItsOwnPr
         EXPECT_FLOAT_EQ(load.seedStock, c.left);
     }
     EXPECT_FLOAT_EQ(tank.seedStock, 0.0f) << "the sender gives only what the trailer took";
+}
+
+// A silo's bay knows a trailer only by a collider tagged "Trailer": every shipped container trailer has one,
+// so parked over the bay it opens the silo to it, and taken away it closes it again.
+TEST_F(ImplementTemplatesTest, EveryContainerTrailerIsSeenByASilosBayComingAndGoing)
+{
+    Ground();
+    auto* silo = GameObject::Create("Silo")->AddComponent<SiloManager>();
+    GameObject* bay = GameObject::Create("Bica");
+    bay->transform()->SetPosition({0, 1.3f, 0});
+    auto* box = bay->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = {4, 2.5f, 6};
+    bay->AddComponent<SiloDeploy>()->SiloManager = silo;
+    auto until = [this](const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 600 && !done(); ++i)
+            Steps(1);
+        return done();
+    };
+    for (const char* name : {"Carreta_Graos", "Carreta_Forragem", "Carreta_Mod"})
+    {
+        SCOPED_TRACE(name);
+        auto tpl = Resources::Load<Template>(std::string("templates/") + name);
+        ASSERT_NE(tpl, nullptr);
+        GameObject* g = Instantiate(*tpl, Vector3{30, 0.6f, 0}, Quaternion::identity());
+        // The modded trailer gets its face from the mod loader once it has started.
+        ASSERT_TRUE(until([g] { return g->GetComponent<Trailler_Quorvane>() != nullptr; }));
+        auto* face = g->GetComponent<Trailler_Quorvane>();
+        ASSERT_TRUE(face->IsContainer());
+        // Parked with its bed over the bay (the bed's middle is 3.7 m behind the eye).
+        g->transform()->SetPosition({0, 0.6f, 3.7f});
+        EXPECT_TRUE(until([&] { return silo->trailerToStockDown.get() == face; })) << "the bay sees it come in";
+        const std::string toast = std::string("Implemento ") + name + ", abra o aplicativo do silo!";
+        EXPECT_TRUE(until([&] { return Toast::current() == toast; })) << Toast::current();
+        g->transform()->SetPosition({30, 0.6f, 0});
+        EXPECT_TRUE(until([&] { return !silo->trailerToStockDown; })) << "and go";
+        Destroy(g);
+        Steps(1);
+    }
 }
 } // namespace implements_test

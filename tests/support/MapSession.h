@@ -16,7 +16,10 @@
 #include "engine/testing/Harness.h"
 #include "engine/text/Random.h"
 #include "engine/ui/UiDriver.h"
+#include "implements/HitchModule.h"
+#include "implements/HitchPoints.h"
 #include "implements/PlanterQuorvane.h"
+#include "implements/Trailler_Quorvane.h"
 #include "player/PlayerController.h"
 #include "vehicles/SimpleVehicleController.h"
 #include "vehicles/VehicleStats.h"
@@ -267,6 +270,43 @@ class MapSession
         input_->InjectKey(engine::KeyCode::S, false);
         Wait(0.5f);
         return ok;
+    }
+
+    /// Couples a towed implement to the driven tractor: out onto the implement's line well ahead of its eye,
+    /// straight back until the tractor's hitch finds the eye, out on the left, beside the drawbar, and the
+    /// interact press on the eye; true once coupled. The tractor must already stand clear of the implement's
+    /// side, past its eye.
+    bool BackOntoAndCouple(VehicleStats& tractor, Trailler_Quorvane& implement)
+    {
+        using engine::Vector3;
+        engine::Transform* body = tractor.transform();
+        SimpleVehicleController* car = tractor.vehicle.get();
+        auto* hitch = tractor.GetComponentInChildren<HitchModule>(true);
+        auto* point = implement.GetComponent<HitchPoints>();
+        engine::Transform* tb = implement.transform();
+        const Vector3 eye = tb->position();
+        Vector3 axis = tb->forward();
+        axis.y = 0.0f;
+        axis = axis.normalized();
+        if (!hitch || !point ||
+            !Follow(
+                body, eye + axis * 20.0f, axis, false,
+                [&] { return Vector3::Dot(body->position() - eye, axis) > 30.0f; }, 60) ||
+            !Stop(car))
+            return false;
+        for (int i = 0; i < 8 && !car->isReverse; ++i)
+            Tap(engine::KeyCode::Alpha4);
+        if (!car->isReverse ||
+            !Follow(
+                body, eye + axis * 40.0f, axis * -1.0f, true, [&] { return hitch->hitchPoint.get() == point; }, 60) ||
+            !Stop(car))
+            return false;
+        Tap(engine::KeyCode::E);
+        if (VehiclesChanger::Instance->playerInsideVehicle || !WalkTo(tb->TransformPoint({-2.8f, 0.0f, -0.2f})) ||
+            !WalkTo(tb->TransformPoint({-1.5f, 0.0f, -1.5f})) || !LookAt(tb->position()))
+            return false;
+        Tap(engine::KeyCode::F);
+        return Until([&] { return implement.controller.get() == car; }, 10.0f);
     }
 
     /// Steers a driven vehicle toward a point with A and D while W holds the throttle, until within 2 m;
