@@ -7,6 +7,7 @@
 #include "economy/MarketFloating.h"
 #include "economy/Money.h"
 #include "economy/WalletSettings.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
@@ -114,6 +115,16 @@ TransferResult Trailler_Quorvane::TakeFrom(SeedType& sender, float amount, const
     TransferResult r = StockUp(ProductName(sender), offered, rule);
     sender.seedStock = r.moved >= sender.seedStock ? 0.0f : sender.seedStock - r.moved;
     return r;
+}
+
+void Trailler_Quorvane::FixedUpdate()
+{
+    // Left on its stand a container stays where it was parked: its free wheels and the stand alone let it
+    // creep, over a long session into the lanes and a silo's bay. A planter or plough holds itself.
+    if (controller || !IsContainer())
+        return;
+    if (Rigidbody* rb = GetComponent<Rigidbody>())
+        parked_.Step(*rb, Time::fixedDeltaTime);
 }
 
 void Trailler_Quorvane::UpdateFillPlane()

@@ -9,6 +9,7 @@
 #include "engine/runtime/Routine.h"
 #include "engine/scene/Component.h"
 #include "implements/IHitchConnectable.h"
+#include "implements/ParkedHold.h"
 #include "vehicles/Wheel.h"
 
 namespace engine
@@ -84,6 +85,7 @@ class Trailler_Quorvane : public engine::Behaviour, public IHitchConnectable
   protected:
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnDisable() override;
 
   private:
@@ -105,4 +107,5 @@ class Trailler_Quorvane : public engine::Behaviour, public IHitchConnectable
     float price_ = 0.0f;
     std::string payer_;
     engine::RoutineHandle groundRoutine_;
+    ParkedHold parked_;
 };

@@ -297,6 +297,8 @@ TEST(MainRoadTest, SowsWaitsForTheCropBuysTheCombineAndHarvestsTheStrip)
     door = small->enterExitPoints[0]->position();
     out = door - small->transform()->position();
     out.y = 0.0f;
+    // South of the plough and the trailer parked below the silos' grates.
+    ASSERT_TRUE(s.WalkTo({14, 0, 2.5f}, true, 60));
     ASSERT_TRUE(s.WalkTo(door + out.normalized() * 2.5f, true, 60));
     ASSERT_TRUE(s.GetIn(*small));
     s.Wait(1.2f);

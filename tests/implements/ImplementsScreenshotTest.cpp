@@ -62,7 +62,7 @@ TEST(ImplementsScreenshot, TheTractorCarriesThePloughBesideTheRedGrainTrailer)
     const Color beam = testsupport::MeanAround(
         shot, cam->WorldToScreenPoint(plough->transform()->TransformPoint({0.05f, 0.1f, -1.1f})));
     const Color bed = testsupport::MeanAround(
-        shot, cam->WorldToScreenPoint(trailer->transform()->TransformPoint({-1.1f, 1.2f, -2.6f})));
+        shot, cam->WorldToScreenPoint(trailer->transform()->TransformPoint({-1.1f, 0.9f, -3.5f})));
     EXPECT_GT(beam.r, 0.5f) << "the plough's yellow beam behind the tractor";
     EXPECT_GT(beam.g, 0.4f);
     EXPECT_LT(beam.b, beam.g - 0.2f);

@@ -11,7 +11,6 @@
 #include "app/GameTypes.h"
 #include "core/FarmManager.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/WheelCollider.h"
 #include "engine/scene/Scene.h"
 #include "engine/text/Random.h"
 #include "engine/ui/Text.h"
@@ -81,16 +80,9 @@ TEST(SiloLaneTest, TheYardTrailerIsLoadedInTheBayAndTipsOverTheGrate)
     GameObject* trailerObject = YardTrailer();
     auto* trailer = trailerObject->GetComponent<Trailler_Quorvane>();
     Transform* tb = trailer->transform();
-    ASSERT_TRUE(s.Until(
-        [&]
-        {
-            for (const Wheel& w : trailer->wheels)
-                if (!w.collider || !w.collider->isGrounded())
-                    return false;
-            return true;
-        },
-        5))
-        << "the trailer stands on its wheels";
+    Rigidbody* parkedBody = trailerObject->GetComponent<Rigidbody>();
+    ASSERT_NE(parkedBody, nullptr);
+    ASSERT_TRUE(s.Until([&] { return parkedBody->IsSleeping(); }, 10)) << "parked, the trailer comes to rest";
     auto* silo1 = MapSession::Find("/Silos/Silo da Fazenda 1")->GetComponent<SiloManager>();
     auto* silo2 = MapSession::Find("/Silos/Silo da Fazenda 2")->GetComponent<SiloManager>();
     GameObject* grate1 = MapSession::Find("/Silos/Silo da Fazenda 1/Moega");
