@@ -122,6 +122,7 @@ void SiloManager::Relabel(int idx)
 void SiloManager::TrailerEntered(Trailler_Quorvane* trailer)
 {
     trailerToStockDown = trailer;
+    bayTrailer_ = trailer;
     if (!trailer)
         return;
     Toast::Show("Implemento " + trailer->gameObject()->name() + ", abra o aplicativo do silo!");
@@ -135,7 +136,19 @@ void SiloManager::TrailerLeft()
     SetStream(false);
     deploy = false;
     trailerToStockDown = nullptr;
+    bayTrailer_ = nullptr;
     SetPanel(false);
+}
+
+void SiloManager::UnloadingEmptied(Trailler_Quorvane* trailer)
+{
+    // The grates lie inside the bays: a trailer emptied over one is still there for the panel to fill.
+    if (trailerToStockDown.get() != trailer)
+        return;
+    trailerToStockDown = bayTrailer_;
+    if (bayTrailer_)
+        for (int i = 0; i < kButtons && i < static_cast<int>(buttonsGrainSelect.size()); ++i)
+            Relabel(i);
 }
 
 void SiloManager::OnGrainSelected(int idx)

@@ -38,6 +38,8 @@ class SiloManager : public engine::Behaviour, public ISavedSilo
     /// The bay: a trailer came in (the panel opens with its grain buttons) or left.
     void TrailerEntered(Trailler_Quorvane* trailer);
     void TrailerLeft();
+    /// A trailer's unloading into this silo has emptied it: the silo forgets it unless it stands in the bay.
+    void UnloadingEmptied(Trailler_Quorvane* trailer);
     /// A grain button: selects that entry and switches pouring on or off.
     void OnGrainSelected(int idx);
     /// Pours from the entry of that name into the bay's trailer, amount kilograms a second.
@@ -65,6 +67,7 @@ class SiloManager : public engine::Behaviour, public ISavedSilo
     void Update() override;
 
   private:
+    engine::Ref<Trailler_Quorvane> bayTrailer_; ///< the trailer in the bay, whatever unloads here
     void SetStream(bool pouring);
     void SetPanel(bool open);
     void Relabel(int idx);

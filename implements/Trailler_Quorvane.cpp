@@ -300,8 +300,8 @@ void Trailler_Quorvane::EndSiloUnloading()
     if (load && load->seedStock <= 0.0f)
     {
         load->seedName = "";
-        if (SiloManager* silo = siloManager.get(); silo && silo->trailerToStockDown == this)
-            silo->trailerToStockDown = nullptr;
+        if (SiloManager* silo = siloManager.get())
+            silo->UnloadingEmptied(this);
     }
 }
 

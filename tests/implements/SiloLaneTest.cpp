@@ -64,10 +64,10 @@ bool Over(const Vector3& p, const GameObject& grate)
 
 // Through the keyboard and the mouse only: the farmer takes the two-wheel-drive tractor, backs it onto the
 // yard's grain trailer (1200 kg of corn in it) and couples it, tows it round the north of the silo towers,
-// down between the barn and the first silo and east along the grates. The trailer's bed coming into the first
-// silo's bay opens that silo's panel; its corn button pours the silo's 800 kg into the trailer; stopped with
-// the drop point over the grate, the work control tips the whole load into the silo; driving on east out of
-// the bay closes the panel again.
+// down between the barn and the first silo and east along the grates. The first silo's bay opens and closes
+// as the trailer's bed goes by; coming into the second's, it opens that silo's panel, whose corn button pours
+// the silo's 800 kg into the trailer; stopped with the drop point over the grate, the work control tips the whole load
+// into the silo, and the panel pours it back; driving on east out of the bay closes the panel again.
 TEST(SiloLaneTest, TheYardTrailerIsLoadedInTheBayAndTipsOverTheGrate)
 {
     RegisterGameTypes();
@@ -83,16 +83,17 @@ TEST(SiloLaneTest, TheYardTrailerIsLoadedInTheBayAndTipsOverTheGrate)
     Rigidbody* parkedBody = trailerObject->GetComponent<Rigidbody>();
     ASSERT_NE(parkedBody, nullptr);
     ASSERT_TRUE(s.Until([&] { return parkedBody->IsSleeping(); }, 10)) << "parked, the trailer comes to rest";
-    auto* silo1 = MapSession::Find("/Silos/Silo da Fazenda 1")->GetComponent<SiloManager>();
-    auto* silo2 = MapSession::Find("/Silos/Silo da Fazenda 2")->GetComponent<SiloManager>();
-    GameObject* grate1 = MapSession::Find("/Silos/Silo da Fazenda 1/Moega");
-    GameObject* panel1 = silo1->canvasGroup.get();
-    GameObject* panel2 = silo2->canvasGroup.get();
-    ASSERT_TRUE(silo1 && silo2 && grate1 && panel1 && panel2);
-    for (SiloManager* silo : {silo1, silo2})
-        EXPECT_EQ(silo->trailerToStockDown.get(), nullptr) << silo->_name << ": the parked trailer is in no bay";
-    EXPECT_FALSE(panel1->activeSelf());
-    EXPECT_FALSE(panel2->activeSelf());
+    // The lane passes the first silo's bay on the way to the second's grate.
+    auto* passed = MapSession::Find("/Silos/Silo da Fazenda 1")->GetComponent<SiloManager>();
+    auto* silo = MapSession::Find("/Silos/Silo da Fazenda 2")->GetComponent<SiloManager>();
+    GameObject* grate = MapSession::Find("/Silos/Silo da Fazenda 2/Moega");
+    GameObject* panel = silo->canvasGroup.get();
+    GameObject* passedPanel = passed->canvasGroup.get();
+    ASSERT_TRUE(silo && passed && grate && panel && passedPanel);
+    for (SiloManager* each : {passed, silo})
+        EXPECT_EQ(each->trailerToStockDown.get(), nullptr) << each->_name << ": the parked trailer is in no bay";
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(passedPanel->activeSelf());
 
     VehicleStats* small = MapSession::Vehicle("Trator_4x2");
     ASSERT_NE(small, nullptr);
@@ -102,7 +103,7 @@ TEST(SiloLaneTest, TheYardTrailerIsLoadedInTheBayAndTipsOverTheGrate)
     SeedType& load = *trailer->Stats()->seedType;
     load.seedName = "Milho";
     load.seedStock = 1200.0f;
-    silo1->EntryFor("Milho").seedStock = 800.0f;
+    silo->EntryFor("Milho").seedStock = 800.0f;
 
     // Into the tractor, east along the yard, out onto the trailer's line well past its eye and straight back.
     ASSERT_TRUE(s.WalkTo({1.0f, 0.0f, -0.5f}));
@@ -134,32 +135,35 @@ TEST(SiloLaneTest, TheYardTrailerIsLoadedInTheBayAndTipsOverTheGrate)
     std::printf("silo lane: down to the grates at frame %d\n", s.frames());
     Transform* drop = trailer->RayDropPoint.get();
     ASSERT_NE(drop, nullptr);
-    bool panelOpened = false;
+    bool passedOpened = false;
     ASSERT_TRUE(s.Follow(
         body, {0, 0, laneZ}, {1, 0, 0}, false,
         [&]
         {
-            panelOpened = panelOpened || silo1->trailerToStockDown.get() == trailer;
-            return drop->position().x > grate1->transform()->position().x - 0.7f;
+            passedOpened = passedOpened || passed->trailerToStockDown.get() == trailer;
+            return drop->position().x > grate->transform()->position().x - 0.7f;
         },
         60));
     ASSERT_TRUE(s.Stop(car));
     const Vector3 at = drop->position();
     std::printf("silo lane: drop point at (%.2f, %.2f), frame %d\n", at.x, at.z, s.frames());
-    ASSERT_TRUE(Over(at, *grate1)) << at.x << " " << at.z;
+    ASSERT_TRUE(Over(at, *grate)) << at.x << " " << at.z;
+
+    EXPECT_TRUE(passedOpened) << "the first silo's bay saw it pass";
+    EXPECT_EQ(passed->trailerToStockDown.get(), nullptr);
+    EXPECT_FALSE(passedPanel->activeSelf()) << "and closed behind it";
 
     // In the bay: the panel with the silo's corn, which its button pours into the trailer.
-    EXPECT_TRUE(panelOpened);
-    ASSERT_EQ(silo1->trailerToStockDown.get(), trailer);
-    EXPECT_TRUE(panel1->activeSelf());
-    EXPECT_FALSE(panel2->activeSelf());
-    GameObject* cornButton = silo1->buttonsGrainSelect[0]->gameObject();
+    ASSERT_EQ(silo->trailerToStockDown.get(), trailer);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_FALSE(passedPanel->activeSelf());
+    GameObject* cornButton = silo->buttonsGrainSelect[0]->gameObject();
     ASSERT_TRUE(cornButton->activeSelf());
     EXPECT_EQ(cornButton->GetComponentInChildren<Text>(true)->text, "Milho:\r\n800");
     s.Click(cornButton);
-    ASSERT_TRUE(silo1->deploy);
-    ASSERT_TRUE(s.Until([&] { return !silo1->deploy; }, 10)) << "the silo's corn runs out";
-    EXPECT_FLOAT_EQ(Corn(*silo1), 0.0f);
+    ASSERT_TRUE(silo->deploy);
+    ASSERT_TRUE(s.Until([&] { return !silo->deploy; }, 10)) << "the silo's corn runs out";
+    EXPECT_FLOAT_EQ(Corn(*silo), 0.0f);
     EXPECT_NEAR(load.seedStock, 2000.0f, 0.05f) << "every kilogram the silo gave is in the trailer";
     const float loaded = load.seedStock;
 
@@ -168,25 +172,28 @@ TEST(SiloLaneTest, TheYardTrailerIsLoadedInTheBayAndTipsOverTheGrate)
     ASSERT_TRUE(trailer->offsetDrop) << "unloading";
     ASSERT_TRUE(s.Until([&] { return !trailer->offsetDrop; }, 10));
     EXPECT_FLOAT_EQ(load.seedStock, 0.0f);
-    EXPECT_NEAR(Corn(*silo1), loaded, 0.01f) << "the silo holds what the trailer lost";
-    EXPECT_EQ(silo2->Entry("Milho"), nullptr) << "the other silo took nothing";
+    EXPECT_NEAR(Corn(*silo), loaded, 0.01f) << "the silo holds what the trailer lost";
+    EXPECT_EQ(passed->Entry("Milho"), nullptr) << "the other silo took nothing";
 
-    // On east out of the bay and over the second grate: each panel closes once the trailer has gone by.
-    bool secondOpened = false;
+    // Emptied over the grate, the trailer is still in the bay: the panel shows the corn it tipped and pours
+    // it back.
+    EXPECT_EQ(silo->trailerToStockDown.get(), trailer);
+    ASSERT_TRUE(cornButton->activeSelf());
+    EXPECT_EQ(cornButton->GetComponentInChildren<Text>(true)->text, "Milho:\r\n2000");
+    s.Click(cornButton);
+    ASSERT_TRUE(silo->deploy);
+    ASSERT_TRUE(s.Until([&] { return !silo->deploy; }, 20)) << "the silo's corn runs out again";
+    EXPECT_NEAR(load.seedStock, loaded, 0.05f);
+    EXPECT_FLOAT_EQ(Corn(*silo), 0.0f);
+
+    // On east out of the bay: the panel closes once the trailer has gone.
     ASSERT_TRUE(s.Follow(
-        body, {0, 0, laneZ}, {1, 0, 0}, false,
-        [&]
-        {
-            secondOpened = secondOpened || silo2->trailerToStockDown.get() == trailer;
-            return drop->position().x > 36.0f;
-        },
-        60));
+        body, {0, 0, laneZ}, {1, 0, 0}, false, [&] { return drop->position().x > 36.0f; }, 60));
     ASSERT_TRUE(s.Stop(car));
-    EXPECT_TRUE(secondOpened) << "the second silo's bay saw it pass";
-    for (SiloManager* silo : {silo1, silo2})
-        EXPECT_EQ(silo->trailerToStockDown.get(), nullptr) << silo->_name;
-    EXPECT_FALSE(panel1->activeSelf());
-    EXPECT_FALSE(panel2->activeSelf());
+    for (SiloManager* each : {passed, silo})
+        EXPECT_EQ(each->trailerToStockDown.get(), nullptr) << each->_name;
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(passedPanel->activeSelf());
     for (const auto& [b, p] : parked)
     {
         Vector3 moved = b->transform()->position() - p;
