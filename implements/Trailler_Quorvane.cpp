@@ -242,6 +242,9 @@ void Trailler_Quorvane::StockDown()
     unloading_ = Unloading::Silo;
     offsetDrop = true;
     saleTotal_ = 0.0f;
+    unloaded_ = 0.0f;
+    unloadedGrain_ = ProductName(*load);
+    selling_ = !silo->isOwner;
     SiloStep();
 }
 
@@ -266,11 +269,12 @@ void Trailler_Quorvane::SiloStep()
     const float amount = std::min(Time::deltaTime * kSiloRate, load->seedStock);
     if (silo->isOwner)
         // The load gives only what fits, so the last step into a nearly full entry loses nothing.
-        Transfer(*load, entry, most, amount, TransferRoutes::TrailerToSilo);
+        unloaded_ += Transfer(*load, entry, most, amount, TransferRoutes::TrailerToSilo).moved;
     else
     {
         load->seedStock = std::max(0.0f, load->seedStock - amount);
         saleTotal_ += amount * price_;
+        unloaded_ += amount;
     }
     SetStream(load->seedStock > 0.0f ? 100.0f : 0.0f);
     UpdateFillPlane();
@@ -292,6 +296,16 @@ void Trailler_Quorvane::EndSiloUnloading()
         else
             Log::Warning("Venda sem carteira: R$" + Format(Culture::Invariant(), "{0:F2}", total) + " de " + grain);
         Log::Info(Format(Culture::Invariant(), "Venda finalizada: R${0:F2} acumulado de {1}", total, grain));
+    }
+    // What left the trailer, for whoever reads the log after a session (a sale's price with it).
+    if (unloaded_ > 0.0f)
+    {
+        std::string line =
+            Format(Culture::Invariant(), "Descarga em {0}: {1:F3} kg de {2}", payer_, unloaded_, unloadedGrain_);
+        if (selling_)
+            line += Format(Culture::Invariant(), " a R${0:F4}/kg", price_);
+        Log::Info(line);
+        unloaded_ = 0.0f;
     }
     unloading_ = Unloading::None;
     offsetDrop = false;

@@ -105,6 +105,9 @@ class Trailler_Quorvane : public engine::Behaviour, public IHitchConnectable
     Unloading unloading_ = Unloading::None;
     float saleTotal_ = 0.0f;
     float price_ = 0.0f;
+    float unloaded_ = 0.0f; ///< kilograms out of the trailer in the running silo unloading
+    std::string unloadedGrain_;
+    bool selling_ = false;
     std::string payer_;
     engine::RoutineHandle groundRoutine_;
     ParkedHold parked_;

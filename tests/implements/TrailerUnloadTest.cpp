@@ -6,6 +6,7 @@
 #include "HarvestFixture.h"
 #include "economy/Money.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/Format.h"
 #include "implements/SilageManager.h"
 #include "world/AnimationCode.h"
 
@@ -98,6 +99,8 @@ TEST_F(TrailerUnloadTest, UnloadsIntoAnOwnSiloAtAThousandKilogramsASecond)
     EXPECT_EQ(ProductName(LoadOf(t)), "") << "an emptied trailer forgets its grain";
     EXPECT_FLOAT_EQ(Stream(t), 0.0f);
     EXPECT_FALSE(ownSilo->trailerToStockDown);
+    EXPECT_TRUE(h.LogContains("Descarga em Silo da Fazenda: 5000.000 kg de Milho"));
+    EXPECT_FALSE(h.LogContains("kg de Milho a R$")) << "an own silo pays nothing";
 }
 
 TEST_F(TrailerUnloadTest, AFullOwnSiloStopsTheUnloadingAndTheTrailerKeepsTheRest)
@@ -124,6 +127,8 @@ TEST_F(TrailerUnloadTest, SellsAtTheBuyingSiloAtTheMonthsPricePaidOnceAtTheEnd)
     EXPECT_FLOAT_EQ(Balance() - before, static_cast<float>(money::RoundHalfEven(1000.0f * p)));
     EXPECT_EQ(buyer->Entry("Milho")->seedStock, 0.0f) << "a buyer keeps an empty entry of what it bought";
     EXPECT_TRUE(h.LogContains("Venda finalizada: R$"));
+    EXPECT_TRUE(h.LogContains(
+        engine::Format(engine::Culture::Invariant(), "Descarga em Cerealista: 1000.000 kg de Milho a R${0:F4}/kg", p)));
     EXPECT_TRUE(Shows("<color=green>Você recebeu um Pix de")) << engine::Toast::current();
     EXPECT_NE(engine::Toast::current().find("de Cerealista."), std::string::npos) << engine::Toast::current();
     h.Step(60);
