@@ -12,6 +12,7 @@
 #include "crops/CultureStages.h"
 #include "crops/GrassManager.h"
 #include "economy/MarketFloating.h"
+#include "economy/Money.h"
 #include "economy/ParkStore.h"
 #include "economy/Smartphone.h"
 #include "economy/StoreCard.h"
@@ -50,14 +51,16 @@ std::vector<int> FieldOneStages()
     return stages;
 }
 
-// The first half of a season on the default map, through the keyboard and the mouse only: the farmer sows a
-// strip of corn on field 1, moves the clock on from the phone until it is ripe, buys the combine and its grain
-// header at the dealer on instalments, backs the combine onto the header and couples it with the interact press,
-// drives across the asphalt road to field 1 and harvests the strip; the two-wheel-drive tractor couples the
-// yard's grain trailer and the combine, come round alongside it, pours its tank in from the spout button. The
-// input is recorded; with
-// LAVOURA_REPLAY_OUT set the recording is copied there (the replay the app tests play through the executable).
-TEST(MainRoadTest, SowsWaitsForTheCropBuysTheCombineAndHarvestsTheStrip)
+// A season's main road on the default map, through the keyboard and the mouse only: the farmer sows a strip of
+// corn on field 1, moves the clock on from the phone until it is ripe, buys the combine and its grain header at
+// the dealer on instalments, backs the combine onto the header and couples it with the interact press, drives
+// across the asphalt road to field 1 and harvests the strip; the two-wheel-drive tractor couples the yard's grain
+// trailer and the combine, come round alongside it, pours its tank in from the spout button. The tractor tows the
+// trailer over the hill to the town's buying silo, sells about half of the corn there (a second work press stops
+// the sale), brings the rest back into the first farm silo, and the phone saves the game; opened again from the
+// save, the map has the silo's corn and the money. The input is recorded; with LAVOURA_REPLAY_OUT set the
+// recording is copied there (the replay the app tests play through the executable).
+TEST(MainRoadTest, SowsHarvestsSellsHalfInTownAndStoresTheRestInTheFarmSilo)
 {
     RegisterGameTypes();
     engine::testing::Harness h;
@@ -351,9 +354,150 @@ TEST(MainRoadTest, SowsWaitsForTheCropBuysTheCombineAndHarvestsTheStrip)
     std::printf("main road: %.2f kg in the trailer, frame %d\n", load.seedStock, s.frames());
     ASSERT_TRUE(s.StopAndGetOut(*combine));
 
+    // The loaded trailer behind the two-wheel-drive tractor, round the yard, out onto the asphalt road and north
+    // over the hill to the town's buying silo.
+    SimpleVehicleController* car2 = small->vehicle.get();
+    // Round the trailer's tail, the way the farmer came, to the tractor's door.
+    for (Vector3 p : {Vector3{2.5f, 0.0f, -8.0f}, Vector3{-2.5f, 0.0f, -7.5f}, Vector3{-3.2f, 0.0f, -0.2f}})
+        ASSERT_TRUE(s.WalkTo(tb->TransformPoint(p), true)) << p.x << " " << p.z;
+    ASSERT_TRUE(s.GetIn(*small));
+    s.Wait(1.2f);
+    for (int i = 0; i < 8 && car2->isReverse; ++i)
+        s.Tap(KeyCode::Alpha5);
+    ASSERT_FALSE(car2->isReverse);
+    // Stopped, into a range and gear: the high range's second on the road, the low range's top gear (10 km/h)
+    // for the lines onto the grates, where a hard stop from road speed would jackknife the trailer.
+    auto gear = [&](bool low, int n)
+    {
+        if (!s.Stop(car2))
+            return false;
+        if (car2->isLowGear != low)
+            s.Tap(KeyCode::Alpha1);
+        // One change at a time: the box takes none while it is still shifting.
+        for (int i = 0; i < 8 && car2->currentGear != n; ++i)
+        {
+            s.Tap(car2->currentGear < n ? KeyCode::Alpha5 : KeyCode::Alpha4);
+            s.Until([&] { return !car2->isShifting; }, 3);
+        }
+        return car2->isLowGear == low && car2->currentGear == n && !car2->isReverse;
+    };
+    auto upright = [&] { return Vector3::Angle(Vector3::up(), tb->up()) < 15.0f; };
+    ASSERT_TRUE(gear(true, 4));
+    // Along the line from one point to another until past the second.
+    auto towAlong = [&](Vector3 from, Vector3 to)
+    {
+        const Vector3 dir = (to - from).normalized();
+        return s.Follow(
+            body2, from, dir, false, [&] { return Vector3::Dot(body2->position() - to, dir) > 0.0f; }, 120);
+    };
+    std::printf("main road: towing in %s from frame %d\n", car2->currentGearName.c_str(), s.frames());
+    for (Vector3 p :
+         {Vector3{40, 0, 2}, Vector3{38, 0, -10}, Vector3{20, 0, -14}, Vector3{-6, 0, -14}, Vector3{-14.5f, 0, -4}})
+        ASSERT_TRUE(s.DriveTo(body2, p, {}, 120)) << p.x << " " << p.z;
+    s.input().InjectKey(KeyCode::W, false);
+    ASSERT_TRUE(gear(false, 2));
+    ASSERT_TRUE(s.Follow(
+        body2, {-14.5f, 0, 0}, {0, 0, 1}, false, [&] { return body2->position().z > 364.0f; }, 600));
+    ASSERT_TRUE(upright()) << "over the hill";
+    ASSERT_TRUE(gear(true, 4));
+    ASSERT_TRUE(towAlong({-14.5f, 0, 364}, {6, 0, 384}));
+    Transform* drop = trailer->RayDropPoint.get();
+    ASSERT_TRUE(s.Follow(
+        body2, {6, 0, 384}, {0, 0, 1}, false, [&] { return drop->position().z > 403.0f; }, 60));
+    ASSERT_TRUE(s.Stop(car2));
+    ASSERT_TRUE(upright());
+    std::printf("main road: drop point at (%.2f %.2f) over the buying silo's grate, frame %d\n", drop->position().x,
+                drop->position().z, s.frames());
+
+    // The work control starts the sale over the grate; a second press stops it about half way. What was sold
+    // is paid once, at the month's price, from the buying silo.
+    const float price = MarketFloating::instance->GetMarketFloat("Milho");
+    const float balance = ws->Money().currency;
+    const float loaded = load.seedStock;
+    s.Tap(KeyCode::V);
+    ASSERT_TRUE(trailer->offsetDrop) << "the sale starts over the grate";
+    ASSERT_TRUE(s.Until([&] { return load.seedStock <= loaded * 0.5f; }, 5));
+    s.Tap(KeyCode::V);
+    ASSERT_TRUE(s.Until([&] { return !trailer->offsetDrop; }, 2));
+    const float sold = loaded - load.seedStock;
+    const int paid = money::RoundHalfEven(sold * price);
+    std::printf("main road: sold %.2f kg at R$ %.4f/kg for R$ %d, %.2f kg kept, frame %d\n", sold, price, paid,
+                load.seedStock, s.frames());
+    EXPECT_GT(load.seedStock, loaded * 0.3f);
+    EXPECT_FLOAT_EQ(ws->Money().currency, balance + static_cast<float>(paid)) << "paid once";
+    const std::string pix = "<color=green>Você recebeu um Pix de <i>" + money::Currency(static_cast<float>(paid)) +
+                            "</i> de Cerealista da Cidade.</color>";
+    EXPECT_TRUE(s.Until([&] { return Toast::current() == pix; }, 15)) << Toast::current();
+    EXPECT_FLOAT_EQ(ws->Money().currency, balance + static_cast<float>(paid)) << "paid once";
+    const SeedType* bought = Find("/Silos/Cerealista da Cidade")->GetComponent<SiloManager>()->Entry("Milho");
+    ASSERT_NE(bought, nullptr);
+    EXPECT_EQ(bought->seedStock, 0.0f) << "the buyer keeps none of it";
+
+    // Round the town's square and back south to the farm.
+    ASSERT_TRUE(gear(false, 2));
+    ASSERT_TRUE(towAlong({6, 0, 400}, {6, 0, 430}));
+    ASSERT_TRUE(towAlong({6, 0, 430}, {-10, 0, 445}));
+    ASSERT_TRUE(towAlong({-10, 0, 445}, {-28, 0, 430}));
+    ASSERT_TRUE(towAlong({-28, 0, 430}, {-14.5f, 0, 400}));
+    ASSERT_TRUE(s.Follow(
+        body2, {-14.5f, 0, 400}, {0, 0, -1}, false, [&] { return body2->position().z < -6.0f; }, 600));
+
+    // South of the farm, round the north of the silo towers, down between the barn and the first silo and east
+    // along the grates' lane onto the first silo's grate.
+    ASSERT_TRUE(gear(true, 4)) << "the yard's corners are taken slowly";
+    ASSERT_TRUE(towAlong({-14.5f, 0, -8}, {10, 0, -14}));
+    ASSERT_TRUE(towAlong({10, 0, -14}, {40, 0, -14}));
+    ASSERT_TRUE(s.Follow(
+        body2, {44, 0, -10}, {0, 0, 1}, false, [&] { return body2->position().z > 17.0f; }, 60));
+    ASSERT_TRUE(s.Follow(
+        body2, {44, 0, 22}, {-1, 0, 0}, false, [&] { return body2->position().x < 18.0f; }, 90));
+    ASSERT_TRUE(upright()) << "back from the town";
+    ASSERT_TRUE(s.Follow(
+        body2, {14.5f, 0, 22}, {0, 0, -1}, false, [&] { return body2->position().z < 15.0f; }, 60));
+    SiloManager* farmSilo = Find("/Silos/Silo da Fazenda 1")->GetComponent<SiloManager>();
+    const Vector3 grate = Find("/Silos/Silo da Fazenda 1/Moega")->transform()->position();
+    ASSERT_TRUE(s.Follow(
+        body2, {0, 0, grate.z}, {1, 0, 0}, false, [&] { return drop->position().x > grate.x - 0.7f; }, 60));
+    ASSERT_TRUE(s.Stop(car2));
+    ASSERT_TRUE(upright());
+    std::printf("main road: drop point at (%.2f %.2f) over the farm silo's grate, frame %d\n", drop->position().x,
+                drop->position().z, s.frames());
+
+    // The rest of the load into the farm's silo.
+    const float kept = load.seedStock;
+    const float stored = farmSilo->Entry("Milho") ? farmSilo->Entry("Milho")->seedStock : 0.0f;
+    s.Tap(KeyCode::V);
+    ASSERT_TRUE(trailer->offsetDrop) << "the unloading starts over the grate";
+    ASSERT_TRUE(s.Until([&] { return !trailer->offsetDrop; }, 5));
+    ASSERT_NE(farmSilo->Entry("Milho"), nullptr);
+    EXPECT_NEAR(farmSilo->Entry("Milho")->seedStock, stored + kept, 0.01f);
+    EXPECT_EQ(load.seedStock, 0.0f);
+    EXPECT_EQ(ws->Money().currency, balance + static_cast<float>(paid)) << "storing pays nothing";
+    std::printf("main road: %.2f kg in %s, frame %d\n", farmSilo->Entry("Milho")->seedStock, farmSilo->_name.c_str(),
+                s.frames());
+    ASSERT_TRUE(s.StopAndGetOut(*small));
+
+    // Saved from the phone.
+    s.Click(Find("/PhoneUI/PhoneButton"));
+    s.Click(Find("/PhoneUI/Phone/SaveApp"));
+    ASSERT_TRUE(s.Until([&] { return FarmManager::instance->isSaving; }, 2));
+    ASSERT_TRUE(s.Until([&] { return !FarmManager::instance->isSaving; }, 20));
+    s.Click(Find("/PhoneUI/Phone/Close"));
+    const float inSilo = farmSilo->Entry("Milho")->seedStock;
+    const float money = ws->Money().currency;
+
     s.input().StopRecording();
     std::printf("main road: %d frames\n", s.frames());
     if (const char* outFile = std::getenv("LAVOURA_REPLAY_OUT"))
         std::filesystem::copy_file(recording, outFile, std::filesystem::copy_options::overwrite_existing);
+
+    // The map again, from its save: the grain in the silo and the money in the wallet.
+    ASSERT_TRUE(h.LoadScene("Duver Odov"));
+    ASSERT_TRUE(s.Until([] { return FarmManager::instance && !FarmManager::instance->isSaving; }, 10));
+    s.Wait(0.5f);
+    farmSilo = Find("/Silos/Silo da Fazenda 1")->GetComponent<SiloManager>();
+    ASSERT_NE(farmSilo->Entry("Milho"), nullptr);
+    EXPECT_FLOAT_EQ(farmSilo->Entry("Milho")->seedStock, inSilo);
+    EXPECT_FLOAT_EQ(WalletSettings::instance->Money().currency, money);
 }
 } // namespace
