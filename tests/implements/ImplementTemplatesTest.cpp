@@ -182,16 +182,10 @@ TEST_F(ImplementTemplatesTest, TheModdedTrailerCouplesTrailsAndTakesOnlyItsOwnPr
     HitchModule* module = nullptr;
     HitchPoints* point = Pair("Trator_4x2", "Carreta_Mod", false, tractor, module);
     ASSERT_NE(point, nullptr);
-    auto until = [this](const std::function<bool()>& done, int limit)
-    {
-        for (int i = 0; i < limit && !done(); ++i)
-            Steps(1);
-        return done();
-    };
     GameObject* g = point->gameObject();
-    ASSERT_TRUE(until([g] { return g->GetComponent<Trailler_Quorvane>() != nullptr; }, 300)) << "the mod face";
+    ASSERT_TRUE(Until([g] { return g->GetComponent<Trailler_Quorvane>() != nullptr; }, 6.0f)) << "the mod face";
     auto* face = g->GetComponent<Trailler_Quorvane>();
-    ASSERT_TRUE(until([g] { return g->transform()->Find("Modelo")->childCount() > 0; }, 300)) << "its model";
+    ASSERT_TRUE(Until([g] { return g->transform()->Find("Modelo")->childCount() > 0; }, 6.0f)) << "its model";
     ASSERT_TRUE(face->IsContainer());
 
     module->AutoAttachDetach();
@@ -202,10 +196,10 @@ TEST_F(ImplementTemplatesTest, TheModdedTrailerCouplesTrailsAndTakesOnlyItsOwnPr
     const Vector3 start = g->transform()->position();
     Enter(tractor);
     Key(KeyCode::W, true);
-    EXPECT_TRUE(until([&] { return g->transform()->position().z - start.z > 4.0f; }, 1200)) << "towed along";
+    EXPECT_TRUE(Until([&] { return g->transform()->position().z - start.z > 4.0f; }, 24.0f)) << "towed along";
     Key(KeyCode::W, false);
     Key(KeyCode::S, true);
-    until([&] { return tractor->currentSpeed < 0.3f; }, 600);
+    Until([&] { return tractor->currentSpeed < 0.3f; }, 12.0f);
     Key(KeyCode::S, false);
     EXPECT_LT(Vector3::Distance(g->transform()->position(), module->hitchJointPos->position()), 0.1f)
         << "the eye stays on the pin";
@@ -262,12 +256,6 @@ TEST_F(ImplementTemplatesTest, EveryContainerTrailerIsSeenByASilosBayComingAndGo
     box->isTrigger = true;
     box->size = {4, 2.5f, 6};
     bay->AddComponent<SiloDeploy>()->SiloManager = silo;
-    auto until = [this](const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 600 && !done(); ++i)
-            Steps(1);
-        return done();
-    };
     for (const char* name : {"Carreta_Graos", "Carreta_Forragem", "Carreta_Mod"})
     {
         SCOPED_TRACE(name);
@@ -275,16 +263,16 @@ TEST_F(ImplementTemplatesTest, EveryContainerTrailerIsSeenByASilosBayComingAndGo
         ASSERT_NE(tpl, nullptr);
         GameObject* g = Instantiate(*tpl, Vector3{30, 0.6f, 0}, Quaternion::identity());
         // The modded trailer gets its face from the mod loader once it has started.
-        ASSERT_TRUE(until([g] { return g->GetComponent<Trailler_Quorvane>() != nullptr; }));
+        ASSERT_TRUE(Until([g] { return g->GetComponent<Trailler_Quorvane>() != nullptr; }, 12.0f));
         auto* face = g->GetComponent<Trailler_Quorvane>();
         ASSERT_TRUE(face->IsContainer());
         // Parked with its bed over the bay (the bed's middle is 3.7 m behind the eye).
         g->transform()->SetPosition({0, 0.6f, 3.7f});
-        EXPECT_TRUE(until([&] { return silo->trailerToStockDown.get() == face; })) << "the bay sees it come in";
+        EXPECT_TRUE(Until([&] { return silo->trailerToStockDown.get() == face; }, 12.0f)) << "the bay sees it come in";
         const std::string toast = std::string("Implemento ") + name + ", abra o aplicativo do silo!";
-        EXPECT_TRUE(until([&] { return Toast::current() == toast; })) << Toast::current();
+        EXPECT_TRUE(Until([&] { return Toast::current() == toast; }, 12.0f)) << Toast::current();
         g->transform()->SetPosition({30, 0.6f, 0});
-        EXPECT_TRUE(until([&] { return !silo->trailerToStockDown; })) << "and go";
+        EXPECT_TRUE(Until([&] { return !silo->trailerToStockDown; }, 12.0f)) << "and go";
         Destroy(g);
         Steps(1);
     }

@@ -75,16 +75,6 @@ class TowingTest : public VehicleFixture
         }
         ASSERT_EQ(tractor->currentGearName, "H" + std::to_string(highGear));
     }
-    bool Until(const std::function<bool()>& done, float seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds / Time::fixedDeltaTime); ++i)
-        {
-            if (done())
-                return true;
-            Steps(1);
-        }
-        return done();
-    }
     float Z() const { return tractor->transform()->position().z; }
     /// Throttle off and both machines gone, for the next row.
     void Clear()

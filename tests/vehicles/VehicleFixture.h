@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 
 #include "app/GameTypes.h"
@@ -85,6 +87,17 @@ class VehicleFixture : public ::testing::Test
     }
     void Steps(int n) { harness.Step(n, Time::fixedDeltaTime); }
     void Seconds(float s) { Steps(static_cast<int>(s / Time::fixedDeltaTime + 0.5f)); }
+    /// Steps physics steps until done() holds; false when the game time limit came first.
+    bool Until(const std::function<bool()>& done, float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds / Time::fixedDeltaTime); ++i)
+        {
+            if (done())
+                return true;
+            Steps(1);
+        }
+        return done();
+    }
     static float ForwardSpeedKmh(SimpleVehicleController* car)
     {
         return Vector3::Dot(car->rb->velocity(), car->transform()->forward()) * 3.6f;
